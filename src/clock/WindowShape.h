@@ -1,0 +1,30 @@
+#pragma once
+
+namespace maruclock {
+
+// What the round shape is computed from: the client area in twips, the screen's
+// twips per pixel, and where the client area starts inside the outer window.
+struct ShapeMetrics {
+    double clientWidthTwips = 0;
+    double clientHeightTwips = 0;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    int clientLeftInWindow = 0; // pixels
+    int clientTopInWindow = 0;  // pixels
+};
+
+// An ellipse's bounding box in pixels relative to the outer window's top-left
+// corner; the ellipse spans x1 <= x < x2 and y1 <= y < y2.
+struct PixelBox {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// The circle inscribed in the client area: the centred square whose side is the
+// smaller client dimension.
+PixelBox inscribedCircle(const ShapeMetrics& metrics);
+
+} // namespace maruclock

@@ -1,0 +1,145 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace maruclock {
+
+namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not one of ours.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_Fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_Fd; }
+    bool valid() const { return m_Fd >= 0; }
+    bool close()
+    {
+        const int fd = m_Fd;
+        m_Fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_Fd;
+};
+
+std::string parentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool makeDirectories(const std::string& directory)
+{
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (errno != ENOENT)
+        return false;
+    const std::string parent = parentOf(directory);
+    if (parent != directory && !makeDirectories(parent))
+        return false;
+    return ::mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The file that writes go to: the target of a link, or the path itself.
+std::string resolvedTarget(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr)
+        return resolved;
+    return path;
+}
+
+bool writeAll(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+FileContents readWholeFile(const std::string& path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize)
+        return {ReadStatus::Failed, {}};
+
+    FileContents contents{ReadStatus::Read, {}};
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return {ReadStatus::Failed, {}};
+        }
+        contents.text.append(buffer, static_cast<std::size_t>(got));
+        if (contents.text.size() > static_cast<std::size_t>(kMaxFileSize))
+            return {ReadStatus::Failed, {}};
+    }
+    return contents;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view content)
+{
+    const std::string target = resolvedTarget(path);
+    const std::string directory = parentOf(target);
+    if (!makeDirectories(directory))
+        return false;
+
+    std::string temporary = target + ".XXXXXX";
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+
+    struct stat old {};
+    const bool keepMode = ::stat(target.c_str(), &old) == 0;
+    const bool written = (!keepMode || ::fchmod(fd.get(), old.st_mode & 07777) == 0)
+        && writeAll(fd.get(), content) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+
+    // Make the rename itself durable.
+    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+    return true;
+}
+
+} // namespace maruclock
