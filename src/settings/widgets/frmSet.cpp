@@ -1,0 +1,10 @@
+#include "frmSet.h"
+
+namespace maruclock {
+
+bool frmSet::ShowEx(ClockSettings&)
+{
+    return false;
+}
+
+} // namespace maruclock

@@ -1,0 +1,52 @@
+#include "UnixSignals.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace maruclock {
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+void onUnixSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(g_pipe[1], &byte, 1);
+}
+
+} // namespace
+
+UnixSignals::UnixSignals(std::function<void()> onSignal, QObject* parent)
+    : QObject(parent), m_OnSignal(std::move(onSignal))
+{
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_Notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_Notifier, &QSocketNotifier::activated, this, [this] {
+        char buffer[64];
+        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+        }
+        m_OnSignal();
+    });
+
+    struct sigaction action {};
+    action.sa_handler = onUnixSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+UnixSignals::~UnixSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace maruclock

@@ -1,0 +1,61 @@
+#include "startup/modMain.h"
+
+#include "clock/widgets/frmClock.h"
+#include "platform/SystemTimeSource.h"
+#include "platform/widgets/AppIcon.h"
+#include "platform/widgets/SystemBeeper.h"
+#include "settings/ClockSettings.h"
+#include "startup/ExecutableName.h"
+#include "startup/SingleInstance.h"
+#include "startup/widgets/UnixSignals.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <cstdlib>
+
+namespace maruclock {
+
+namespace {
+
+// Native Wayland lets no client place itself or stay on top, so the clock runs
+// through XWayland there unless the user chose a platform; without XWayland Qt
+// falls back to Wayland.
+void preferX11OnWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+} // namespace
+
+int runMaruclock(int argc, char** argv)
+{
+    const std::string name = executableBaseName(argc > 0 ? argv[0] : nullptr);
+    const SingleInstance instance(name, std::getenv("XDG_RUNTIME_DIR"));
+    if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
+        return 0;
+
+    preferX11OnWayland();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(name));
+    QApplication::setDesktopFileName(QStringLiteral("maruclock"));
+    QApplication::setWindowIcon(appIcon());
+
+    // The one program-wide settings record.
+    ClockSettings clockSettings;
+    SystemTimeSource time;
+    SystemBeeper beeper;
+    frmClock clock(clockSettings, time, beeper, name);
+
+    // Every way of being asked to end takes the path of Exit, so the settings are written.
+    UnixSignals unixSignals([&clock] { clock.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
+
+    clock.load();
+    clock.show();
+    return QApplication::exec();
+}
+
+} // namespace maruclock
