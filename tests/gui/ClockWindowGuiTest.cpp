@@ -1,0 +1,184 @@
+#include "GuiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <cmath>
+
+namespace maruclock::test {
+namespace {
+
+// Colours of the face, chosen far apart: 0x00BBGGRR in the settings file.
+const QColor kEdge(0, 0, 255);
+const QColor kBack(255, 255, 200);
+const QColor kFore(0, 100, 0);
+const QColor kHour(255, 0, 0);
+const QColor kMinute(255, 0, 255);
+const QColor kSecond(0, 200, 255);
+
+int stored(QColor c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QString colourSettings(const QString& extra = {})
+{
+    return QStringLiteral("[General]\nEdgeColor=%1\nBackColor=%2\nForeColor=%3\nHourColor=%4\nMinColor=%5\nSecColor=%6\n")
+               .arg(stored(kEdge)).arg(stored(kBack)).arg(stored(kFore)).arg(stored(kHour)).arg(stored(kMinute))
+               .arg(stored(kSecond))
+        + extra;
+}
+
+// The hands stand apart at 10:10:20 (hour 305, minute 62, second 120 degrees).
+QStringList atTenPastTen()
+{
+    return {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
+        QStringLiteral("FAKETIME=@2026-03-01 10:10:20"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")};
+}
+
+class ClockWindowGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
+        before = screenshot();
+        ASSERT_FALSE(before.isNull()) << "no X server";
+    }
+
+    QRect startClock(const QString& settings, const QStringList& environment = {})
+    {
+        clock.writeSettings(settings);
+        clock.start(environment);
+        const auto window = clock.waitForWindow();
+        EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
+        pause(700); // first paint and the window manager's placement
+        return window.value_or(QRect());
+    }
+
+    void doubleClick(const QRect& window)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
+            QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"),
+            QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+            QStringLiteral("1")});
+        pause(500);
+    }
+
+    // Besides the clock window itself.
+    int visibleMenus() { return visibleWindows(clock) - 1; }
+
+    QImage before;
+    ClockProcess clock;
+};
+
+TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
+{
+    const QRect window = startClock(colourSettings(), atTenPastTen());
+    const QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("round-face.png"));
+
+    // The inscribed circle of the client area (the window less its 4-pixel border).
+    const QRect client = window.adjusted(4, 4, -4, -4);
+    const int side = std::min(client.width(), client.height());
+    const QPointF centre(client.left() + client.width() / 2.0, client.top() + client.height() / 2.0);
+    const double radius = side / 2.0;
+
+    int outsideChanged = 0;
+    int outsidePixels = 0;
+    int ring = 0;
+    for (int y = window.top(); y <= window.bottom(); ++y) {
+        for (int x = window.left(); x <= window.right(); ++x) {
+            const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+            if (r > radius + 1.5) {
+                ++outsidePixels;
+                outsideChanged += shot.pixel(x, y) != before.pixel(x, y);
+            } else if (r > side * 0.475 + 1.5 && r < radius - 1.5) {
+                ring += isNear(shot.pixelColor(x, y), kEdge);
+            }
+        }
+    }
+    EXPECT_GT(outsidePixels, 1000);
+    EXPECT_EQ(outsideChanged, 0) << "the window shows outside its circle";
+    EXPECT_GT(ring, 200) << "no edge ring";
+
+    EXPECT_GT(countNear(shot, client, kBack), side * side / 2);
+    EXPECT_GT(countNear(shot, client, kFore, 60), 40) << "numerals";
+    EXPECT_GT(countNear(shot, client, kHour), 80) << "hour hand";
+    EXPECT_GT(countNear(shot, client, kMinute), 40) << "minute hand";
+    EXPECT_GT(countNear(shot, client, kSecond, 80), 15) << "second hand";
+}
+
+TEST_F(ClockWindowGuiTest, DoubleClickSwitchesToARectangleWithCaptionBarAndBack)
+{
+    const QRect window = startClock(colourSettings());
+    doubleClick(window);
+    QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("rectangular-face.png"));
+    const QRect client = window.adjusted(4, 4, -4, -4);
+    // The corners of the client area now show the face's background; the caption
+    // bar sits in the top right corner (design 465 x 390 twips: 31 x 26 pixels).
+    const QRect bottomLeft(client.left(), client.bottom() - 5, 6, 6);
+    EXPECT_EQ(countNear(shot, bottomLeft, kBack), 36);
+    const QRect captionBar(client.right() - 30, client.top(), 31, 26);
+    EXPECT_LT(countNear(shot, captionBar, kBack), 31 * 26 / 2) << "no caption bar";
+    EXPECT_EQ(countNear(shot, client, kEdge), 0) << "an edge ring in rectangular mode";
+
+    doubleClick(window);
+    shot = screenshot();
+    EXPECT_EQ(shot.pixel(window.topLeft() + QPoint(2, 2)), before.pixel(window.topLeft() + QPoint(2, 2)));
+    EXPECT_GT(countNear(shot, client, kEdge), 200);
+}
+
+TEST_F(ClockWindowGuiTest, RightClickAndTheKeyboardOpenThePopupMenu)
+{
+    const QRect window = startClock(colourSettings());
+    ASSERT_EQ(visibleMenus(), 0);
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_TRUE(waitUntil([&] { return visibleMenus() == 1; }, 5000)) << "no menu after a right click";
+    screenshot().save(QStringLiteral("popup-menu.png"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(waitUntil([&] { return visibleMenus() == 0; }, 5000));
+
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), clock.windowId()});
+    xdotool({QStringLiteral("key"), QStringLiteral("shift+F10")});
+    EXPECT_TRUE(waitUntil([&] { return visibleMenus() == 1; }, 5000)) << "no menu after Shift+F10";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
+TEST_F(ClockWindowGuiTest, TerminationWritesTheSettings)
+{
+    const QRect window = startClock(QStringLiteral("[General]\nTimer1=5\nMyNote=kept\n"));
+    doubleClick(window);
+    clock.terminate();
+    EXPECT_EQ(clock.waitForExit(), 0);
+    const QString written = clock.readSettings();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nRound=0\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nTimer1=5\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nMyNote=kept\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nCaption=時間になりました\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("[Window]\nX="))) << written.toStdString();
+}
+
+TEST_F(ClockWindowGuiTest, ASecondCopyExitsAtOnceAndTouchesNothing)
+{
+    startClock(colourSettings());
+    EXPECT_EQ(clock.runSecondCopy(5000), 0);
+    EXPECT_EQ(clock.readSettings(), colourSettings());
+    EXPECT_EQ(visibleWindows(clock), 1);
+    EXPECT_TRUE(clock.running());
+}
+
+TEST_F(ClockWindowGuiTest, ACopyKilledOutrightDoesNotBlockTheNextStart)
+{
+    startClock(colourSettings());
+    clock.kill();
+    clock.waitForExit();
+    EXPECT_EQ(clock.readSettings(), colourSettings()); // a forced end writes nothing
+    clock.start();
+    EXPECT_TRUE(clock.waitForWindow().has_value());
+}
+
+} // namespace
+} // namespace maruclock::test

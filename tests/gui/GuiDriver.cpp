@@ -1,0 +1,197 @@
+#include "GuiDriver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+
+namespace maruclock::test {
+
+ClockProcess::ClockProcess()
+{
+    QFile::setPermissions(m_Runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+ClockProcess::~ClockProcess()
+{
+    if (running()) {
+        m_Process.kill();
+        m_Process.waitForFinished(5000);
+    }
+}
+
+QString ClockProcess::binary()
+{
+    return QString::fromLocal8Bit(std::getenv("MARUCLOCK_BINARY"));
+}
+
+QString ClockProcess::settingsPath() const
+{
+    return m_Config.filePath(QStringLiteral("maruclock.ini"));
+}
+
+void ClockProcess::writeSettings(const QString& text) const
+{
+    QFile file(settingsPath());
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+}
+
+QString ClockProcess::readSettings() const
+{
+    QFile file(settingsPath());
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+QProcessEnvironment ClockProcess::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+void ClockProcess::start(const QStringList& extraEnvironment)
+{
+    QProcessEnvironment env = environment();
+    for (const QString& entry : extraEnvironment) {
+        const auto equals = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    m_Process.setProcessEnvironment(env);
+    m_Process.start(binary(), {});
+    m_Process.waitForStarted();
+}
+
+std::optional<int> ClockProcess::runSecondCopy(int timeoutMs) const
+{
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(binary(), {});
+    if (!second.waitForFinished(timeoutMs)) {
+        second.kill();
+        second.waitForFinished();
+        return std::nullopt;
+    }
+    return second.exitStatus() == QProcess::NormalExit ? std::optional(second.exitCode()) : std::nullopt;
+}
+
+std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
+{
+    const QString pid = QString::number(m_Process.processId());
+    QString id;
+    waitUntil([&] {
+        id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+            QStringLiteral("--class"), QStringLiteral("maruclock")}).section(QLatin1Char('\n'), 0, 0);
+        return !id.isEmpty();
+    }, timeoutMs);
+    if (id.isEmpty())
+        return std::nullopt;
+    m_WindowId = id;
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    QRect geometry;
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            geometry.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            geometry.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            geometry.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            geometry.setHeight(value.toInt());
+    }
+    return geometry;
+}
+
+void ClockProcess::terminate()
+{
+    m_Process.terminate();
+}
+
+void ClockProcess::kill()
+{
+    m_Process.kill();
+}
+
+std::optional<int> ClockProcess::waitForExit(int timeoutMs)
+{
+    if (!m_Process.waitForFinished(timeoutMs) && running())
+        return std::nullopt;
+    return m_Process.exitStatus() == QProcess::NormalExit ? std::optional(m_Process.exitCode()) : std::optional(-1);
+}
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10'000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+int visibleWindows(const ClockProcess& process)
+{
+    const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QString::number(process.processId()), QString()});
+    int count = 0;
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_CLASS")});
+        xprop.waitForFinished(5000);
+        count += QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains(QLatin1String("\"maruclock\""));
+    }
+    return count;
+}
+
+QImage screenshot()
+{
+    QProcess process;
+    process.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    process.waitForFinished(10'000);
+    QImage image;
+    image.loadFromData(process.readAllStandardOutput(), "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+void pause(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+bool isNear(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+int countNear(const QImage& image, const QRect& rect, QColor colour, int tolerance)
+{
+    const QRect area = rect.intersected(image.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isNear(image.pixelColor(x, y), colour, tolerance))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace maruclock::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace maruclock::test {
+
+// Drives the real program on the X server in DISPLAY (a private Xvfb, see
+// scripts/with-xvfb): starts it with its own config and runtime directories,
+// finds its window, takes screenshots and sends input with xdotool.
+class ClockProcess {
+public:
+    ClockProcess();
+    ~ClockProcess();
+
+    // The settings file the program reads and writes.
+    QString settingsPath() const;
+    void writeSettings(const QString& text) const;
+    QString readSettings() const;
+
+    // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime.
+    void start(const QStringList& extraEnvironment = {});
+    // Another copy with the same directories; returns its exit status, or nothing
+    // when it was still running after timeoutMs.
+    std::optional<int> runSecondCopy(int timeoutMs) const;
+
+    // The clock window's id and outer geometry once it is mapped.
+    std::optional<QRect> waitForWindow(int timeoutMs = 10'000);
+    QString windowId() const { return m_WindowId; }
+    qint64 processId() const { return m_Process.processId(); }
+
+    void terminate();
+    void kill();
+    // The exit status, or nothing when it did not end within timeoutMs.
+    std::optional<int> waitForExit(int timeoutMs = 10'000);
+    bool running() const { return m_Process.state() != QProcess::NotRunning; }
+
+    static QString binary();
+
+private:
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir m_Config;
+    QTemporaryDir m_Runtime;
+    QProcess m_Process;
+    QString m_WindowId;
+};
+
+// Runs xdotool with the arguments; its standard output, trimmed.
+QString xdotool(const QStringList& arguments);
+QImage screenshot();
+// The program's mapped top-level windows: the clock, its menu, its dialogs.
+int visibleWindows(const ClockProcess& process);
+// Polls until predicate holds or timeoutMs passes.
+bool waitUntil(const std::function<bool()>& predicate, int timeoutMs);
+void pause(int milliseconds);
+
+// Pixels of image within rect (clipped) whose colour lies within tolerance of
+// colour (the largest of the three channel differences).
+int countNear(const QImage& image, const QRect& rect, QColor colour, int tolerance = 24);
+bool isNear(QColor a, QColor b, int tolerance = 24);
+
+} // namespace maruclock::test
