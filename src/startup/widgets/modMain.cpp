@@ -7,6 +7,7 @@
 #include "settings/ClockSettings.h"
 #include "startup/ExecutableName.h"
 #include "startup/SingleInstance.h"
+#include "startup/widgets/Translations.h"
 #include "startup/widgets/UnixSignals.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int runMaruclock(int argc, char** argv)
 
     preferX11OnWayland();
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setDesktopFileName(QStringLiteral("maruclock"));
     QApplication::setWindowIcon(appIcon());
