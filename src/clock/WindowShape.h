@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace maruclock {
 
 // What the round shape is computed from: the client area in twips, the screen's
@@ -26,5 +28,17 @@ struct PixelBox {
 // The circle inscribed in the client area: the centred square whose side is the
 // smaller client dimension.
 PixelBox inscribedCircle(const ShapeMetrics& metrics);
+
+// One row of pixels of a shape: y, and the pixels x <= px < x + width.
+struct PixelSpan {
+    int y = 0;
+    int x = 0;
+    int width = 0;
+    friend bool operator==(const PixelSpan&, const PixelSpan&) = default;
+};
+
+// The pixels whose centres lie inside the ellipse of box, row by row from the
+// top; rows without such a pixel are left out.
+std::vector<PixelSpan> ellipseSpans(const PixelBox& box);
 
 } // namespace maruclock

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace maruclock {
 namespace {
 
@@ -18,6 +20,33 @@ TEST(WindowShapeTest, InscribedCircleOfTheClientArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(inscribedCircle(c.metrics), c.box) << c.what;
+}
+
+TEST(WindowShapeTest, EllipseSpansCoverExactlyThePixelsInsideTheCircle)
+{
+    for (const PixelBox box : {PixelBox{4, 0, 61, 57}, PixelBox{10, 20, 210, 220}, PixelBox{0, 0, 1, 1}}) {
+        const double r = (box.x2 - box.x1) / 2.0;
+        const double cx = box.x1 + r;
+        const double cy = box.y1 + r;
+        int inside = 0;
+        for (int y = box.y1; y < box.y2; ++y) {
+            for (int x = box.x1; x < box.x2; ++x)
+                inside += std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r;
+        }
+        int covered = 0;
+        for (const PixelSpan& span : ellipseSpans(box)) {
+            for (int x = span.x; x < span.x + span.width; ++x) {
+                EXPECT_LT(std::hypot(x + 0.5 - cx, span.y + 0.5 - cy), r) << x << "," << span.y;
+                ++covered;
+            }
+        }
+        EXPECT_EQ(covered, inside);
+    }
+    // The middle row of a 57-pixel circle is 57 pixels wide and starts at its left edge.
+    const auto spans = ellipseSpans({4, 0, 61, 57});
+    EXPECT_EQ(spans.size(), 57u);
+    EXPECT_EQ(spans[28], (PixelSpan{28, 4, 57}));
+    EXPECT_TRUE(ellipseSpans({5, 5, 5, 9}).empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QProcess>
 
 #include <cmath>
 
@@ -56,10 +57,11 @@ protected:
         return window.value_or(QRect());
     }
 
-    void doubleClick(const QRect& window)
+    void doubleClick(const QRect& window) { doubleClickAt(window.center() + QPoint(0, window.height() / 5)); }
+
+    void doubleClickAt(QPoint at)
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
-            QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"),
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
             QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
             QStringLiteral("1")});
         pause(500);
@@ -71,6 +73,23 @@ protected:
     QImage before;
     ClockProcess clock;
 };
+
+// Pixels of the window's bounding rectangle outside its inscribed circle that differ
+// from what the screen showed before the clock started.
+int changedOutsideCircle(const QImage& before, const QImage& shot, const QRect& window)
+{
+    const QRect client = window.adjusted(4, 4, -4, -4);
+    const QPointF centre(client.left() + client.width() / 2.0, client.top() + client.height() / 2.0);
+    const double radius = std::min(client.width(), client.height()) / 2.0;
+    int changed = 0;
+    for (int y = window.top(); y <= window.bottom(); ++y) {
+        for (int x = window.left(); x <= window.right(); ++x) {
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > radius + 1.5)
+                changed += shot.pixel(x, y) != before.pixel(x, y);
+        }
+    }
+    return changed;
+}
 
 TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
 {
@@ -84,22 +103,15 @@ TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
     const QPointF centre(client.left() + client.width() / 2.0, client.top() + client.height() / 2.0);
     const double radius = side / 2.0;
 
-    int outsideChanged = 0;
-    int outsidePixels = 0;
     int ring = 0;
     for (int y = window.top(); y <= window.bottom(); ++y) {
         for (int x = window.left(); x <= window.right(); ++x) {
             const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
-            if (r > radius + 1.5) {
-                ++outsidePixels;
-                outsideChanged += shot.pixel(x, y) != before.pixel(x, y);
-            } else if (r > side * 0.475 + 1.5 && r < radius - 1.5) {
+            if (r > side * 0.475 + 1.5 && r < radius - 1.5)
                 ring += isNear(shot.pixelColor(x, y), kEdge);
-            }
         }
     }
-    EXPECT_GT(outsidePixels, 1000);
-    EXPECT_EQ(outsideChanged, 0) << "the window shows outside its circle";
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0) << "the window shows outside its circle";
     EXPECT_GT(ring, 200) << "no edge ring";
 
     EXPECT_GT(countNear(shot, client, kBack), side * side / 2);
@@ -107,6 +119,48 @@ TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
     EXPECT_GT(countNear(shot, client, kHour), 80) << "hour hand";
     EXPECT_GT(countNear(shot, client, kMinute), 40) << "minute hand";
     EXPECT_GT(countNear(shot, client, kSecond, 80), 15) << "second hand";
+}
+
+TEST_F(ClockWindowGuiTest, ClicksOutsideTheCircleGoToWhatIsBelow)
+{
+    const QRect window = startClock(colourSettings());
+    doubleClickAt(window.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
+}
+
+TEST_F(ClockWindowGuiTest, UnderACompositorTheEdgeIsAntialiasedAndTheCornersTakeNoInput)
+{
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted());
+    pause(1000);
+    before = screenshot();
+    const QRect window = startClock(colourSettings());
+    const QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("composited-face.png"));
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
+
+    // Along the circle's edge, pixels blend the edge colour with the screen below.
+    const QRect client = window.adjusted(4, 4, -4, -4);
+    const QPointF centre(client.left() + client.width() / 2.0, client.top() + client.height() / 2.0);
+    const double radius = std::min(client.width(), client.height()) / 2.0;
+    int blended = 0;
+    for (int y = window.top(); y <= window.bottom(); ++y) {
+        for (int x = window.left(); x <= window.right(); ++x) {
+            const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(r - radius) < 1.0 && !isNear(c, kEdge, 8) && !isNear(c, before.pixelColor(x, y), 8))
+                ++blended;
+        }
+    }
+    EXPECT_GT(blended, 100) << "the edge is not antialiased";
+
+    doubleClickAt(window.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
+    doubleClick(window);
+    EXPECT_GT(changedOutsideCircle(before, screenshot(), window), 1000) << "no rectangle after a double-click inside";
+    compositor.kill();
+    compositor.waitForFinished();
 }
 
 TEST_F(ClockWindowGuiTest, DoubleClickSwitchesToARectangleWithCaptionBarAndBack)

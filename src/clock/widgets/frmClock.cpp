@@ -34,6 +34,34 @@ constexpr double kCaptionBarHeight = 390;
 constexpr int kTickMs = 100;
 constexpr int kMinimumClientPixels = 24;
 
+QRegion regionOf(const std::vector<PixelSpan>& spans)
+{
+    std::vector<QRect> rows;
+    rows.reserve(spans.size());
+    for (const PixelSpan& span : spans)
+        rows.emplace_back(span.x, span.y, span.width, 1);
+    QRegion region;
+    region.setRects(rows.data(), static_cast<int>(rows.size()));
+    return region;
+}
+
+// The face with everything outside the circle made transparent, the circle's edge
+// antialiased; circle is in the face's device-independent pixels.
+QImage clippedToCircle(const QImage& face, const QRectF& circle)
+{
+    QImage clipped(face.size(), QImage::Format_ARGB32_Premultiplied);
+    clipped.setDevicePixelRatio(face.devicePixelRatio());
+    clipped.fill(Qt::transparent);
+    QPainter painter(&clipped);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(circle);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.drawImage(0, 0, face);
+    return clipped;
+}
+
 InitialFont initialFontOf(const QFont& font)
 {
     const QFontInfo actual(font);
@@ -51,7 +79,12 @@ frmClock::frmClock(ClockSettings& settings, const TimeSource& time, Beeper& beep
       m_Logic(*this, time, beeper, settings),
       cpbClock(new CaptionBar(this))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // With a compositor the round edge is drawn antialiased on a translucent window
+    // that takes input only inside the circle; without one the window is cut to
+    // the circle's exact pixels.
+    m_Translucent = compositorActive();
+    setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_Translucent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(kMinimumClientPixels + 2 * kBorder, kMinimumClientPixels + 2 * kBorder);
@@ -149,8 +182,12 @@ ShapeMetrics frmClock::shapeMetrics() const
 
 void frmClock::setWindowRegion(const std::optional<PixelBox>& box)
 {
-    if (box)
-        setMask(QRegion(QRect(box->x1, box->y1, box->x2 - box->x1, box->y2 - box->y1), QRegion::Ellipse));
+    m_Circle = box;
+    const std::optional<QRegion> region = box ? std::optional(regionOf(ellipseSpans(*box))) : std::nullopt;
+    if (m_Translucent)
+        setInputShape(*this, region);
+    else if (region)
+        setMask(*region);
     else
         clearMask();
     update();
@@ -198,6 +235,14 @@ void frmClock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect client = clientRect();
+    if (m_Translucent && m_Circle) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        const QRectF circle(m_Circle->x1 - client.left(), m_Circle->y1 - client.top(), m_Circle->x2 - m_Circle->x1,
+            m_Circle->y2 - m_Circle->y1);
+        painter.drawImage(client.topLeft(), clippedToCircle(m_Surface.image(), circle));
+        return;
+    }
     // The sizable border, shown in rectangular mode; the round shape cuts it away.
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().color(QPalette::Dark));

@@ -76,6 +76,8 @@ private:
     QTimer timClock;
     QTimer timBeep;
     bool m_Unloaded = false;
+    bool m_Translucent = false;
+    std::optional<PixelBox> m_Circle; // the round shape in window pixels, while round
 };
 
 } // namespace maruclock

@@ -1,19 +1,37 @@
 #include "X11Window.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace maruclock {
 
 namespace {
+
+xcb_connection_t* x11Connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The screen number of DISPLAY (":0.1" is screen 1).
+int displayScreen()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    const auto dot = display.lastIndexOf('.');
+    const auto colon = display.lastIndexOf(':');
+    return dot > colon ? display.mid(dot + 1).toInt() : 0;
+}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 {
@@ -43,10 +61,9 @@ std::vector<xcb_atom_t> currentStates(xcb_connection_t* connection, xcb_window_t
 
 void keepOutOfTaskbar(QWidget& window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t netWmState = internAtom(connection, "_NET_WM_STATE");
     const std::array<xcb_atom_t, 2> wanted{
@@ -74,6 +91,43 @@ void keepOutOfTaskbar(QWidget& window)
         xcb_send_event(connection, 0, root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection);
+}
+
+bool compositorActive()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(displayScreen());
+    const xcb_atom_t atom = internAtom(connection, selection.c_str());
+    if (atom == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* reply
+        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr);
+    const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+    free(reply);
+    return owned;
+}
+
+void setInputShape(QWidget& window, const std::optional<QRegion>& region)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (!region) {
+        // A null mask restores the default: input wherever the window is.
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rectangles;
+        for (const QRect& r : *region) {
+            rectangles.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+        }
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+            static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
     }
     xcb_flush(connection);
 }

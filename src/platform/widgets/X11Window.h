@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+class QRegion;
 class QWidget;
 
 namespace maruclock {
@@ -10,5 +13,13 @@ namespace maruclock {
 // states it does not manage when it maps the window); once mapped they are asked of
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
+
+// True when a compositing manager runs on the X screen (it owns the
+// _NET_WM_CM_Sn selection), so translucent windows blend with what is below.
+bool compositorActive();
+
+// Limits where the window takes pointer input, in window pixels, leaving what it
+// shows alone; no region takes the limit away. Does nothing on other platforms.
+void setInputShape(QWidget& window, const std::optional<QRegion>& region);
 
 } // namespace maruclock
