@@ -1,0 +1,53 @@
+#pragma once
+
+#include "clock/ClockWindowPort.h"
+#include "clock/TimeSource.h"
+#include "clock/widgets/QtFaceSurface.h"
+
+#include <QSize>
+
+namespace maruclock::bench {
+
+// A clock the benchmark sets; steady time follows the wall clock's seconds.
+class SetTime : public TimeSource {
+public:
+    LocalDateTime now() const override { return m_Now; }
+    std::int64_t steadyMilliseconds() const override { return m_Now.localMilliseconds(); }
+
+    void set(const LocalDateTime& now) { m_Now = now; }
+    // One wall-clock second on, carried into minutes and hours of the same day.
+    void nextSecond();
+
+private:
+    LocalDateTime m_Now{2026, 3, 1, 10, 10, 20, 0};
+};
+
+// The clock window's port around the real Qt surface, with no window behind it:
+// what DrawClock costs without the expose that follows it.
+class SurfacePort : public ClockWindowPort {
+public:
+    // logicalPixels: the client area's side in device-independent pixels; twips
+    // per pixel are those of a 96 DPI screen.
+    SurfacePort(int logicalPixels, double devicePixelRatio);
+
+    FaceSurface& surface() override { return m_Surface; }
+    ShapeMetrics shapeMetrics() const override;
+    void setWindowRegion(const std::optional<PixelBox>&) override {}
+    void setCaptionBarVisible(bool) override {}
+    void setTopMost(bool) override {}
+    void setChimeTimerRunning(bool) override {}
+    void runAlarm(const std::string&) override {}
+    void runSettingsDialog(ClockSettings&) override {}
+    void repaintFromSurface() override {}
+    void closeWindow() override {}
+
+    const QtFaceSurface& qtSurface() const { return m_Surface; }
+
+    static constexpr double kTwipsPerPixel = 15;
+
+private:
+    QSize m_Size;
+    QtFaceSurface m_Surface;
+};
+
+} // namespace maruclock::bench

@@ -1,0 +1,202 @@
+// The clock's hot paths: painting the face on the real Qt surface, the 100 ms tick
+// that finds the second unchanged, and reading and writing the seventeen settings.
+#include "BenchSupport.h"
+
+#include "clock/ClockWindow.h"
+#include "platform/SettingsFile.h"
+#include "platform/SystemTimeSource.h"
+#include "settings/SettingsPersistence.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace maruclock::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoBeep : public Beeper {
+public:
+    void beep() override {}
+};
+
+InitialFont applicationFont()
+{
+    const QFont font = QGuiApplication::font();
+    return {font.family().toStdString(), font.pointSizeF() > 0 ? font.pointSizeF() : 9, false, false};
+}
+
+// A loaded clock window on the real surface, as the program has it after start-up.
+struct LoadedClock {
+    LoadedClock(int pixels, double devicePixelRatio, const TimeSource& time)
+        : port(pixels, devicePixelRatio), window(port, time, beeper, settings)
+    {
+        SettingsFile noFile;
+        window.Load(GeneralSettingsStore(noFile), applicationFont());
+    }
+
+    SurfacePort port;
+    NoBeep beeper;
+    ClockSettings settings;
+    ClockWindow window;
+};
+
+// One face per iteration, each a second later than the one before, so the hands
+// move as they do in the running clock. Args: side in pixels, device pixel ratio.
+void BM_DrawClock(benchmark::State& state)
+{
+    SetTime time;
+    LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
+    for (auto _ : state) {
+        time.nextSecond();
+        clock.window.DrawClock();
+    }
+    benchmark::DoNotOptimize(clock.port.qtSurface().image().constBits());
+    state.counters["device_px"] = static_cast<double>(clock.port.qtSurface().image().width());
+}
+BENCHMARK(BM_DrawClock)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1})->Args({200, 2})->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The countdown dial of the longest preset: sixty dots instead of the numerals.
+void BM_DrawCountdown60(benchmark::State& state)
+{
+    SetTime time;
+    LoadedClock clock(200, 1, time);
+    clock.settings.Timer1 = 60;
+    clock.window.onMenuCommand(kMenuTimer1);
+    for (auto _ : state) {
+        time.nextSecond();
+        clock.window.DrawClock();
+    }
+}
+BENCHMARK(BM_DrawCountdown60)->Unit(benchmark::kMicrosecond);
+
+// Nine of every ten ticks find the second unchanged and must cost next to nothing.
+void BM_TickSameSecondFakeClock(benchmark::State& state)
+{
+    SetTime time;
+    LoadedClock clock(200, 1, time);
+    clock.window.onTick(); // takes the current second
+    for (auto _ : state)
+        clock.window.onTick();
+}
+BENCHMARK(BM_TickSameSecondFakeClock);
+
+// The same with the system's clocks, as the program runs it: clock_gettime and
+// localtime_r for each reading. A tick that crosses a second paints, so that
+// iteration is timed but such iterations are one in about ten million here.
+void BM_TickSameSecondSystemClock(benchmark::State& state)
+{
+    SystemTimeSource time;
+    LoadedClock clock(200, 1, time);
+    for (auto _ : state)
+        clock.window.onTick();
+}
+BENCHMARK(BM_TickSameSecondSystemClock);
+
+// A settings file as the program writes it, in a private folder, removed at exit.
+class SettingsFolder {
+public:
+    explicit SettingsFolder(const fs::path& parent)
+    {
+        std::string pattern = (parent / "maruclock-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_Dir = pattern;
+        StoredSettings values = defaultSettings(applicationFont());
+        values.clock.Timer1 = 3;
+        values.clock.Timer2 = 10;
+        values.clock.Timer3 = 60;
+        SettingsFile file(path());
+        GeneralSettingsStore store(file);
+        writeAllSettings(store, values);
+        file.setValue("Window", "X", "400");
+        file.setValue("Window", "Y", "300");
+        file.save();
+    }
+    ~SettingsFolder() { fs::remove_all(m_Dir); }
+
+    std::string path() const { return (m_Dir / "maruclock.ini").string(); }
+
+private:
+    fs::path m_Dir;
+};
+
+// Tmpfs where there is one, so the figure is the program's and not the disk's.
+fs::path memoryBackedTemp()
+{
+    return ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+// Start-up: read the file, parse it and convert the seventeen values.
+void BM_ReadSettingsFile(benchmark::State& state)
+{
+    const SettingsFolder folder(memoryBackedTemp());
+    const InitialFont font = applicationFont();
+    for (auto _ : state) {
+        SettingsFile file(folder.path());
+        benchmark::DoNotOptimize(readAllSettings(GeneralSettingsStore(file), font));
+    }
+}
+BENCHMARK(BM_ReadSettingsFile)->Unit(benchmark::kMicrosecond);
+
+// Unload: the seventeen values into the document, then the atomic replacement of
+// the file (temporary file, fsync, rename, fsync of the folder). Arg 0 writes to
+// tmpfs, where fsync is free; arg 1 to the temporary folder's file system.
+void BM_WriteSettingsFile(benchmark::State& state)
+{
+    const SettingsFolder folder(state.range(0) == 0 ? memoryBackedTemp() : fs::temp_directory_path());
+    SettingsFile file(folder.path());
+    GeneralSettingsStore store(file);
+    StoredSettings values = readAllSettings(store, applicationFont());
+    bool saved = true;
+    for (auto _ : state) {
+        values.clock.SecColor ^= 1; // a real change every time
+        writeAllSettings(store, values);
+        saved = file.save() && saved;
+    }
+    if (!saved)
+        state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_WriteSettingsFile)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The conversions alone, against the document in memory.
+void BM_ReadWriteSeventeenInMemory(benchmark::State& state)
+{
+    const SettingsFolder folder(memoryBackedTemp());
+    SettingsFile file(folder.path());
+    GeneralSettingsStore store(file);
+    const InitialFont font = applicationFont();
+    for (auto _ : state) {
+        const StoredSettings values = readAllSettings(store, font);
+        writeAllSettings(store, values);
+    }
+}
+BENCHMARK(BM_ReadWriteSeventeenInMemory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace maruclock::bench
+
+int main(int argc, char** argv)
+{
+    // The real surface needs fonts and a paint engine, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
