@@ -201,6 +201,97 @@ TEST_F(ClockWindowGuiTest, RightClickAndTheKeyboardOpenThePopupMenu)
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
 }
 
+// The atoms of a window's _NET_WM_STATE, as xprop prints them.
+QString windowState(const QString& id)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+TEST_F(ClockWindowGuiTest, AlwaysOnTopSwitchesInPlaceFromTheMenu)
+{
+    const QRect window = startClock(colourSettings());
+    EXPECT_FALSE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    const auto chooseAlwaysOnTop = [&] {
+        xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
+            QString::number(window.center().y()), QStringLiteral("click"), QStringLiteral("3")});
+        ASSERT_TRUE(waitUntil([&] { return visibleMenus() == 1; }, 5000));
+        // Settings, then always on top.
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
+            QStringLiteral("Down"), QStringLiteral("Return")});
+        pause(500);
+    };
+    chooseAlwaysOnTop();
+    EXPECT_TRUE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_EQ(clock.waitForWindow(), window) << "the window moved or was made anew";
+    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the round shape was lost";
+
+    chooseAlwaysOnTop();
+    EXPECT_FALSE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    clock.terminate();
+    ASSERT_EQ(clock.waitForExit(), 0);
+    EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nTopMost=0\n")));
+}
+
+TEST_F(ClockWindowGuiTest, DraggingTheBodyMovesTheWindowAndItsPlaceIsKept)
+{
+    const QRect window = startClock(colourSettings());
+    const QPoint grab = window.center() + QPoint(0, 30);
+    xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step) {
+        xdotool({QStringLiteral("mousemove"), QString::number(grab.x() - 20 * step), QString::number(grab.y() - 15 * step)});
+        pause(30);
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    pause(500);
+    const auto moved = clock.waitForWindow();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->topLeft(), window.topLeft() - QPoint(200, 150));
+    EXPECT_EQ(moved->size(), window.size());
+
+    clock.terminate();
+    ASSERT_EQ(clock.waitForExit(), 0);
+    clock.start();
+    const auto restored = clock.waitForWindow();
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(*restored, *moved);
+}
+
+TEST_F(ClockWindowGuiTest, RectangularBorderResizesAndTheCaptionBarCloses)
+{
+    const QRect window = startClock(colourSettings(QStringLiteral("Round=0\n")));
+    const QPoint corner = window.bottomRight() - QPoint(1, 1);
+    xdotool({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y()),
+        QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step) {
+        xdotool({QStringLiteral("mousemove"), QString::number(corner.x() + 10 * step), QString::number(corner.y() + 8 * step)});
+        pause(30);
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    pause(700);
+    const auto resized = clock.waitForWindow();
+    ASSERT_TRUE(resized.has_value());
+    EXPECT_EQ(resized->topLeft(), window.topLeft());
+    EXPECT_GT(resized->width(), window.width() + 50);
+    EXPECT_GT(resized->height(), window.height() + 40);
+
+    // The face follows the new size, with the caption bar still in the top right corner.
+    const QImage shot = screenshot();
+    const QRect client = resized->adjusted(4, 4, -4, -4);
+    EXPECT_EQ(countNear(shot, QRect(client.left(), client.bottom() - 5, 6, 6), kBack), 36);
+    const QPoint close = client.topRight() + QPoint(-15, 13);
+    EXPECT_LT(countNear(shot, QRect(client.right() - 30, client.top(), 31, 26), kBack), 31 * 26 / 2);
+
+    xdotool({QStringLiteral("mousemove"), QString::number(close.x()), QString::number(close.y()), QStringLiteral("click"),
+        QStringLiteral("1")});
+    EXPECT_EQ(clock.waitForExit(), 0) << "the caption bar's close button did not close the clock";
+    EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nWidth=%1\n").arg(resized->width())));
+}
+
 TEST_F(ClockWindowGuiTest, TerminationWritesTheSettings)
 {
     const QRect window = startClock(QStringLiteral("[General]\nTimer1=5\nMyNote=kept\n"));

@@ -1,6 +1,7 @@
 #include "WindowHelper.h"
 
 #include "platform/Placement.h"
+#include "platform/widgets/X11Window.h"
 #include "settings/ValueConversion.h"
 
 #include <QApplication>
@@ -147,9 +148,12 @@ void WindowHelper::moveWith(QPoint globalPosition)
         if ((globalPosition - m_PressGlobal).manhattanLength() < QApplication::startDragDistance())
             return;
         m_Moving = true;
-        // The window manager moves the window from here on, and the button release
-        // goes to it; when it cannot, the window follows the pointer itself.
-        if (QWindow* handle = m_Window->windowHandle(); handle != nullptr && handle->startSystemMove()) {
+        // The window manager moves the window from here on and the button release
+        // goes to it; where there is none to ask, the window follows the pointer
+        // itself.
+        const bool byWindowManager = startWindowManagerMove(*m_Window, m_PressGlobal)
+            || (m_Window->windowHandle() != nullptr && m_Window->windowHandle()->startSystemMove());
+        if (byWindowManager) {
             m_Pressed = false;
             m_Moving = false;
             return;

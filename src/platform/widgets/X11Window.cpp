@@ -1,6 +1,7 @@
 #include "X11Window.h"
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QRegion>
 #include <QWidget>
 
@@ -57,6 +58,35 @@ std::vector<xcb_atom_t> currentStates(xcb_connection_t* connection, xcb_window_t
     return states;
 }
 
+bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    const std::vector<xcb_atom_t> features = [&] {
+        const auto cookie = xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+        std::vector<xcb_atom_t> atoms;
+        if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
+        }
+        free(reply);
+        return atoms;
+    }();
+    return std::find(features.begin(), features.end(), feature) != features.end();
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+void sendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& message)
+{
+    xcb_send_event(connection, 0, rootOf(connection),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+}
+
 } // namespace
 
 void keepOutOfTaskbar(QWidget& window)
@@ -87,12 +117,38 @@ void keepOutOfTaskbar(QWidget& window)
         message.data.data32[1] = wanted[0];
         message.data.data32[2] = wanted[1];
         message.data.data32[3] = 1; // from a normal application
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_send_event(connection, 0, root,
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char*>(&message));
+        sendToRoot(connection, message);
     }
     xcb_flush(connection);
+}
+
+bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !windowManagerSupports(connection, rootOf(connection), moveResize))
+        return false;
+
+    // The window manager can only take the pointer once this client lets go of
+    // the grab that the button press started.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    // Root coordinates are device pixels.
+    const QPoint root = (QPointF(pressGlobal) * window.devicePixelRatioF()).toPoint();
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = moveResize;
+    message.data.data32[0] = static_cast<std::uint32_t>(root.x());
+    message.data.data32[1] = static_cast<std::uint32_t>(root.y());
+    message.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    message.data.data32[3] = 1; // the left button
+    message.data.data32[4] = 1; // from a normal application
+    sendToRoot(connection, message);
+    xcb_flush(connection);
+    return true;
 }
 
 bool compositorActive()

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+class QPoint;
 class QRegion;
 class QWidget;
 
@@ -13,6 +14,12 @@ namespace maruclock {
 // states it does not manage when it maps the window); once mapped they are asked of
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
+
+// Asks the window manager to move the window with the pointer, as if the drag had
+// begun at pressGlobal, where the left button went down (EWMH _NET_WM_MOVERESIZE);
+// the window's point under the press stays under the pointer. False when there is
+// no X11 window manager that supports it.
+bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 
 // True when a compositing manager runs on the X screen (it owns the
 // _NET_WM_CM_Sn selection), so translucent windows blend with what is below.
