@@ -236,6 +236,15 @@ TEST_F(ClockWindowGuiTest, AlwaysOnTopSwitchesInPlaceFromTheMenu)
     EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nTopMost=0\n")));
 }
 
+TEST_F(ClockWindowGuiTest, AStoredAlwaysOnTopHoldsFromTheStart)
+{
+    startClock(colourSettings(QStringLiteral("TopMost=-1\n")));
+    const QString state = windowState(clock.windowId());
+    EXPECT_TRUE(state.contains(QLatin1String("_NET_WM_STATE_ABOVE"))) << state.toStdString();
+    EXPECT_TRUE(state.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
+    EXPECT_TRUE(state.contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
+}
+
 TEST_F(ClockWindowGuiTest, DraggingTheBodyMovesTheWindowAndItsPlaceIsKept)
 {
     const QRect window = startClock(colourSettings());

@@ -124,6 +124,10 @@ void frmClock::load()
     h.SetStoreName(m_StoreName);
     h.SetFlag1(true);
     h.SetFlag2(true);
+    updateSurfaceGeometry();
+    placeCaptionBar();
+    m_Logic.Load(h.store(), initialFontOf(QApplication::font()));
+    // The platform window exists from here on (the load may have made it already).
     keepOutOfTaskbar(*this);
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
@@ -131,9 +135,6 @@ void frmClock::load()
         placeCaptionBar();
         m_Logic.onResize();
     });
-    updateSurfaceGeometry();
-    placeCaptionBar();
-    m_Logic.Load(h.store(), initialFontOf(QApplication::font()));
     timClock.start();
 }
 

@@ -55,10 +55,10 @@ void WindowHelper::SetTopMost(bool topMost)
 {
     if (m_Window == nullptr)
         return;
-    // On a shown window the flag goes to the platform window alone, which asks the
+    // Once the platform window exists the flag goes to it alone, which asks the
     // window manager for the change; setting it on the widget would hide and
-    // re-create the window.
-    if (QWindow* handle = m_Window->windowHandle(); handle != nullptr && m_Window->isVisible())
+    // re-create the window, losing its shape and window states.
+    if (QWindow* handle = m_Window->windowHandle(); handle != nullptr)
         handle->setFlag(Qt::WindowStaysOnTopHint, topMost);
     else
         m_Window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);

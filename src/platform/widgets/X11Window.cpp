@@ -99,7 +99,11 @@ void keepOutOfTaskbar(QWidget& window)
     const std::array<xcb_atom_t, 2> wanted{
         internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
 
-    if (!window.isVisible()) {
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    const bool mapped = attributes != nullptr && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(attributes);
+    if (!mapped) {
         std::vector<xcb_atom_t> states = currentStates(connection, id, netWmState);
         for (const xcb_atom_t atom : wanted) {
             if (std::find(states.begin(), states.end(), atom) == states.end())
