@@ -34,8 +34,7 @@ QString colourSettings(const QString& extra = {})
 // The hands stand apart at 10:10:20 (hour 305, minute 62, second 120 degrees).
 QStringList atTenPastTen()
 {
-    return {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
-        QStringLiteral("FAKETIME=@2026-03-01 10:10:20"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")};
+    return fakeTimeEnvironment(QStringLiteral("@2026-03-01 10:10:20"));
 }
 
 class ClockWindowGuiTest : public ::testing::Test {
