@@ -1,0 +1,119 @@
+#pragma once
+
+#include "settings/ClockSettings.h"
+#include "settings/widgets/Pickers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace maruclock::test {
+
+// One QApplication for every test of the executable.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "settings_dialog_test";
+        static char* argv[] = {name, nullptr};
+        m_App = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_App.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_App;
+};
+
+inline ::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// Pickers that answer from queues and remember what they were started from. An empty
+// queue answers as a cancelled picker does.
+class FakePickers : public Pickers {
+public:
+    std::optional<QColor> pickColour(const QColor& initial, QWidget*) override
+    {
+        coloursAsked.push_back(initial);
+        return next(colours);
+    }
+    std::optional<QFont> pickFont(const QFont& initial, QWidget*) override
+    {
+        fontsAsked.push_back(initial);
+        return next(fonts);
+    }
+
+    std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<QFont>> fonts;
+    std::vector<QColor> coloursAsked;
+    std::vector<QFont> fontsAsked;
+
+private:
+    template <typename T>
+    static std::optional<T> next(std::deque<std::optional<T>>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<T> answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+// Runs show (which opens a modal dialog) and, once that dialog is up, whileOpen with
+// it; whileOpen must close it. A dialog still open after a few seconds is rejected
+// and the test fails, so a broken test cannot hang.
+template <typename Result>
+Result whileModal(const std::function<Result()>& show, const std::function<void(QDialog&)>& whileOpen)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no modal dialog is open";
+            return;
+        }
+        ran = true;
+        whileOpen(*dialog);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->reject();
+        }
+    });
+    watchdog.start(10'000);
+    const Result result = show();
+    EXPECT_TRUE(ran);
+    return result;
+}
+
+// The control of that name; a missing control ends the test program, since nothing
+// may be thrown through the dialog's event loop.
+template <typename T>
+T& child(QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("no control %s", name);
+    return *found;
+}
+
+} // namespace maruclock::test

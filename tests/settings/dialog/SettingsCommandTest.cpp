@@ -1,0 +1,64 @@
+#include "clock/ClockFixture.h"
+#include "clock/PopupMenu.h"
+
+namespace maruclock::test {
+namespace {
+
+// The Settings command around the dialog: always-on-top off while it is open, then
+// restored, and the clock refreshed afterwards, confirmed or not.
+class SettingsCommandTest : public ClockFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsCommandTest, CancelledDialogRunsWithoutTopMostAndStillRefreshesAfterIt)
+{
+    const bool storedTopMost = GetParam();
+    load({{"TopMost", storedTopMost ? "-1" : "0"}, {"Timer2", "15"}});
+    const ClockSettings before = settings;
+    const std::size_t topMostCalls = port.topMostCalls.size();
+    const int regionChanges = port.regionChanges;
+    const int pictures = port.face.pictures();
+
+    // Cancelled: the dialog edits nothing. Nothing is refreshed before it has closed.
+    port.whileSettingsOpen = [&](ClockSettings&) {
+        EXPECT_EQ(port.regionChanges, regionChanges);
+        EXPECT_EQ(port.face.pictures(), pictures);
+    };
+    clock.onMenuCommand(kMenuSettings);
+
+    EXPECT_EQ(port.topMostDuringSettings, std::vector<bool>{false});
+    ASSERT_EQ(port.topMostCalls.size(), topMostCalls + 2);
+    EXPECT_EQ(port.topMostCalls.back(), storedTopMost);
+    EXPECT_EQ(clock.topMost(), storedTopMost);
+    EXPECT_EQ(settings, before);
+    EXPECT_FALSE(clock.menu().item(kMenuTimer1).visible);
+    EXPECT_TRUE(clock.menu().item(kMenuTimer2).visible);
+    EXPECT_EQ(clock.menu().item(kMenuTimer2).caption, "15分");
+    EXPECT_EQ(port.regionChanges, regionChanges + 1);
+    EXPECT_EQ(port.face.pictures(), pictures + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TopMost, SettingsCommandTest, ::testing::Bool());
+
+class ConfirmedSettingsTest : public ClockFixture {};
+
+TEST_F(ConfirmedSettingsTest, ReachMenuFontAndColoursAtOnce)
+{
+    load({{"Timer2", "15"}, {"Round", "0"}});
+    port.whileSettingsOpen = [](ClockSettings& s) {
+        s.Timer1 = 5;
+        s.Timer2 = 0;
+        s.FontName = "IPAGothic";
+        s.FontSize = 20;
+        s.FontItalic = true;
+        s.BackColor = 0x336699;
+    };
+    clock.onMenuCommand(kMenuSettings);
+
+    EXPECT_EQ(clock.menu().item(kMenuTimer1).caption, "5分");
+    EXPECT_TRUE(clock.menu().item(kMenuTimer1).visible);
+    EXPECT_FALSE(clock.menu().item(kMenuTimer2).visible);
+    EXPECT_EQ(port.face.font(), (FontSpec{"IPAGothic", 20, false, true}));
+    EXPECT_EQ(port.face.backColor(), 0x336699); // rectangular: the window takes BackColor
+}
+
+} // namespace
+} // namespace maruclock::test

@@ -1,0 +1,220 @@
+// The settings dialog on a real X server with a window manager (run under
+// scripts/with-xvfb --wm): what the user sees and how the window manager treats it.
+// Leaves the screen as settings-dialog.png in the working directory.
+#include "DialogDriver.h"
+#include "platform/widgets/QtColour.h"
+#include "settings/ContrastColor.h"
+#include "settings/widgets/frmSet.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextLayout>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace maruclock::test {
+namespace {
+
+ClockSettings shownSettings()
+{
+    ClockSettings s;
+    s.EdgeColor = 0x00FFFF; // yellow
+    s.ForeColor = 0x000000;
+    s.BackColor = 0xFFFFFF;
+    s.HourColor = 0x800000; // navy
+    s.MinColor = 0x008000;
+    s.SecColor = 0x0000FF;
+    s.FontName = "IPAGothic";
+    s.FontSize = 14;
+    s.Timer1 = 5;
+    s.Timer2 = 75; // beyond the scroll bar
+    s.Timer3 = 60;
+    s.Caption = "時間になりました";
+    s.Beep = true;
+    return s;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10'000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString windowProperty(const QWidget& window, const char* property)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(property)});
+}
+
+// The Motif window manager hints: flags, functions, decorations, ...
+constexpr unsigned kMwmFuncAll = 1u << 0;
+constexpr unsigned kMwmFuncMinimize = 1u << 3;
+constexpr unsigned kMwmFuncMaximize = 1u << 4;
+constexpr unsigned kMwmFuncClose = 1u << 5;
+constexpr unsigned kMwmDecorAll = 1u << 0;
+constexpr unsigned kMwmDecorTitle = 1u << 3;
+constexpr unsigned kMwmDecorMinimize = 1u << 5;
+constexpr unsigned kMwmDecorMaximize = 1u << 6;
+
+std::vector<unsigned> motifHints(const QWidget& window)
+{
+    // xprop prints "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x2a, 0x0, 0x0".
+    const QString printed = windowProperty(window, "_MOTIF_WM_HINTS");
+    std::vector<unsigned> values;
+    const qsizetype equals = printed.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return values;
+    for (const QString& field : printed.mid(equals + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const unsigned value = field.trimmed().toUInt(&ok, 0);
+        if (ok)
+            values.push_back(value);
+    }
+    return values;
+}
+
+// Waits until the window manager has framed the dialog and the screen has settled.
+void waitUntilManaged(QDialog& dialog)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000))
+        << "the window manager gave the dialog no frame";
+    QTest::qWait(500);
+}
+
+// Manhattan distance in RGB.
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Glyph 0 is the font's "missing glyph" box.
+int missingGlyphs(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            missing += glyph == 0 ? 1 : 0;
+    }
+    return missing;
+}
+
+// The close box: asks the window manager to close the window, as its button does.
+void pressCloseBox(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atom->atom;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2; // from a pager, the user's own request
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreatedAsAFixedDialog)
+{
+    ClockSettings settings = shownSettings();
+    FakePickers pickers;
+    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [](QDialog& d) {
+        waitUntilManaged(d);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        EXPECT_TRUE(screen.save(QStringLiteral("settings-dialog.png")));
+
+        // Every Japanese text has a glyph for each of its characters in the font it is drawn in.
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            EXPECT_EQ(missingGlyphs(label->text(), label->font()), 0) << label->objectName().toStdString();
+        for (const QGroupBox* frame : d.findChildren<QGroupBox*>())
+            EXPECT_EQ(missingGlyphs(frame->title(), frame->font()), 0) << frame->objectName().toStdString();
+        const QCheckBox& beep = child<QCheckBox>(d, "chkBeep");
+        EXPECT_EQ(missingGlyphs(beep.text(), beep.font()), 0);
+        const QPushButton& cancel = child<QPushButton>(d, "cmdCancel");
+        EXPECT_EQ(missingGlyphs(cancel.text(), cancel.font()), 0);
+
+        // The swatches on the screen: their colour inside a dark single-line border,
+        // and the caption drawn in the readable colour.
+        const Colour colours[] = {0x00FFFF, 0x000000, 0xFFFFFF, 0x800000, 0x008000, 0x0000FF};
+        for (int i = 0; i < 6; ++i) {
+            const QLabel& swatch = child<QLabel>(d, ("lblColor" + std::to_string(i)).c_str());
+            const QRect r(swatch.mapToGlobal(QPoint(0, 0)), swatch.size());
+            const QColor inside = screen.pixelColor(r.topLeft() + QPoint(3, 3));
+            EXPECT_EQ(inside, toQColor(colours[i])) << i << ": " << inside.name().toStdString();
+            EXPECT_EQ(screen.pixel(r.left(), r.center().y()), swatch.palette().color(QPalette::Shadow).rgb()) << i;
+            // Smoothed glyph edges blend into the background; count the pixels at
+            // least three quarters of the way to the text colour.
+            const QColor text = toQColor(ContrastColor(colours[i]));
+            const int full = distance(text, toQColor(colours[i]));
+            int textPixels = 0;
+            for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
+                for (int x = r.left() + 2; x < r.right() - 1; ++x)
+                    textPixels += 4 * distance(screen.pixelColor(x, y), text) <= full ? 1 : 0;
+            }
+            EXPECT_GE(textPixels, 20) << i;
+        }
+
+        // Centred on the screen, out of the task bar, and neither minimisable nor
+        // maximisable, but closable.
+        const QPoint offCentre = d.frameGeometry().center() - d.screen()->geometry().center();
+        EXPECT_LE(std::abs(offCentre.x()), 20) << offCentre.x();
+        EXPECT_LE(std::abs(offCentre.y()), 20) << offCentre.y();
+        EXPECT_TRUE(windowProperty(d, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+        // What the dialog asks of any window manager: a title and a close box, no
+        // minimise or maximise box (openbox keeps its minimise button regardless).
+        const std::vector<unsigned> motif = motifHints(d);
+        ASSERT_GE(motif.size(), 3u);
+        EXPECT_EQ(motif[0] & 3u, 3u); // functions and decorations are given
+        EXPECT_EQ(motif[1] & (kMwmFuncAll | kMwmFuncMinimize | kMwmFuncMaximize), 0u);
+        EXPECT_NE(motif[1] & kMwmFuncClose, 0u);
+        EXPECT_EQ(motif[2] & (kMwmDecorAll | kMwmDecorMinimize | kMwmDecorMaximize), 0u);
+        EXPECT_NE(motif[2] & kMwmDecorTitle, 0u);
+        // And what openbox made of it: a fixed size cannot be resized or maximised.
+        const QString actions = windowProperty(d, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << actions.toStdString();
+        EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
+        EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+
+        pressCloseBox(d);
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(settings, shownSettings());
+}
+
+TEST(SettingsDialogOnScreenTest, EnterOnTheKeyboardConfirmsWithTheValuesUnchanged)
+{
+    ClockSettings settings = shownSettings();
+    FakePickers pickers;
+    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [](QDialog& d) {
+        waitUntilManaged(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(settings, shownSettings());
+}
+
+} // namespace
+} // namespace maruclock::test
