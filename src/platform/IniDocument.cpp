@@ -1,34 +1,14 @@
 #include "IniDocument.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace maruclock {
 
 namespace {
 
 constexpr std::string_view kGeneral = "General";
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool sameKey(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 } // namespace
 
@@ -48,14 +28,14 @@ IniDocument IniDocument::parse(std::string_view text)
             lineText.remove_suffix(1);
 
         Line line{std::string(lineText), {}, {}};
-        const std::string_view content = trimmed(lineText);
+        const std::string_view content = trimBlanks(lineText);
         if (content.starts_with('[') && content.ends_with(']') && content.size() >= 2) {
-            doc.m_Sections.push_back({std::string(trimmed(content.substr(1, content.size() - 2))), {}});
+            doc.m_Sections.push_back({std::string(trimBlanks(content.substr(1, content.size() - 2))), {}});
         } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
             const auto equals = content.find('=');
             if (equals != std::string_view::npos && equals > 0) {
-                line.key = std::string(trimmed(content.substr(0, equals)));
-                line.rawValue = std::string(trimmed(content.substr(equals + 1)));
+                line.key = std::string(trimBlanks(content.substr(0, equals)));
+                line.rawValue = std::string(trimBlanks(content.substr(equals + 1)));
             }
         }
         doc.m_Sections.back().lines.push_back(std::move(line));
@@ -80,11 +60,11 @@ std::string IniDocument::serialize() const
 IniDocument::Line* IniDocument::find(std::string_view section, std::string_view key)
 {
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
-        const bool inSection = i == 0 ? sameKey(section, kGeneral) : sameKey(m_Sections[i].name, section);
+        const bool inSection = i == 0 ? equalsIgnoringAsciiCase(section, kGeneral) : equalsIgnoringAsciiCase(m_Sections[i].name, section);
         if (!inSection)
             continue;
         for (Line& line : m_Sections[i].lines) {
-            if (!line.key.empty() && sameKey(line.key, key))
+            if (!line.key.empty() && equalsIgnoringAsciiCase(line.key, key))
                 return &line;
         }
     }
@@ -113,10 +93,10 @@ void IniDocument::setValue(std::string_view section, std::string_view key, const
     }
 
     auto target = std::find_if(m_Sections.begin() + 1, m_Sections.end(),
-        [section](const Section& s) { return sameKey(s.name, section); });
+        [section](const Section& s) { return equalsIgnoringAsciiCase(s.name, section); });
     if (target == m_Sections.end()) {
         Section& last = m_Sections.back();
-        if (!last.lines.empty() && !trimmed(last.lines.back().text).empty())
+        if (!last.lines.empty() && !trimBlanks(last.lines.back().text).empty())
             last.lines.push_back({});
         m_Sections.push_back({std::string(section), {{"[" + std::string(section) + "]", {}, {}}}});
         target = m_Sections.end() - 1;

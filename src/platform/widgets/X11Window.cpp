@@ -45,39 +45,30 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-std::vector<xcb_atom_t> currentStates(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState)
+// The atoms of a window's ATOM-list property, such as _NET_WM_STATE.
+std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    const auto cookie = xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    const auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-    std::vector<xcb_atom_t> states;
+    std::vector<xcb_atom_t> atoms;
     if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        states.assign(atoms, atoms + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
     }
     free(reply);
-    return states;
-}
-
-bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
-{
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
-    const std::vector<xcb_atom_t> features = [&] {
-        const auto cookie = xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-        std::vector<xcb_atom_t> atoms;
-        if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
-        }
-        free(reply);
-        return atoms;
-    }();
-    return std::find(features.begin(), features.end(), feature) != features.end();
+    return atoms;
 }
 
 xcb_window_t rootOf(xcb_connection_t* connection)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+bool windowManagerSupports(xcb_connection_t* connection, xcb_atom_t feature)
+{
+    const std::vector<xcb_atom_t> features
+        = atomList(connection, rootOf(connection), internAtom(connection, "_NET_SUPPORTED"));
+    return std::find(features.begin(), features.end(), feature) != features.end();
 }
 
 void sendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& message)
@@ -104,7 +95,7 @@ void keepOutOfTaskbar(QWidget& window)
     const bool mapped = attributes != nullptr && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     free(attributes);
     if (!mapped) {
-        std::vector<xcb_atom_t> states = currentStates(connection, id, netWmState);
+        std::vector<xcb_atom_t> states = atomList(connection, id, netWmState);
         for (const xcb_atom_t atom : wanted) {
             if (std::find(states.begin(), states.end(), atom) == states.end())
                 states.push_back(atom);
@@ -132,7 +123,7 @@ bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
     if (connection == nullptr)
         return false;
     const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
-    if (moveResize == XCB_ATOM_NONE || !windowManagerSupports(connection, rootOf(connection), moveResize))
+    if (moveResize == XCB_ATOM_NONE || !windowManagerSupports(connection, moveResize))
         return false;
 
     // The window manager can only take the pointer once this client lets go of
