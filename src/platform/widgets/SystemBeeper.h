@@ -1,13 +1,39 @@
 #pragma once
 
+#include "CanberraBell.h"
 #include "alarm/Beeper.h"
+
+#include <QObject>
+
+#include <functional>
 
 namespace maruclock {
 
-// The desktop's bell.
+// The system beep: the desktop's bell sound, played by the sound server (the sound
+// theme's "bell" event through libcanberra). Where no sound server answers, it rings
+// the X bell instead: when there is none, when it refuses the sound, and when it has
+// not answered within kAnswerDeadline (a stopped or hung server). Each beep rings
+// one of the two, never both; beep() never waits for the server.
+//
+// Lives on the GUI thread and is used from it alone.
 class SystemBeeper : public Beeper {
 public:
+    using Bell = std::function<void()>;
+
+    static constexpr int kAnswerDeadlineMs = 1000;
+
+    // The fallback is the X bell.
+    SystemBeeper();
+    // fallback rings in place of the sound server, always on this thread.
+    explicit SystemBeeper(Bell fallback);
+    ~SystemBeeper() override;
+
     void beep() override;
+
+private:
+    Bell m_Fallback;
+    QObject m_GuiThread; // receives the fallbacks that the sound thread asks for
+    CanberraBell m_Sound; // after m_GuiThread: it stops before m_GuiThread goes
 };
 
 } // namespace maruclock
