@@ -1,0 +1,328 @@
+// Arbitrary bytes as the settings file: read through the INI store, converted into
+// the seventeen values of a clock load, painted as a clock face and as a countdown
+// dial, written back and saved. Nothing may crash or hang, every value must be what
+// its text says within its field's type (or the key's default), and the saved file
+// must read back to the same values and save again to the same bytes.
+#include "clock/ClockWindow.h"
+#include "platform/AtomicFile.h"
+#include "platform/SettingsFile.h"
+#include "settings/SettingsPersistence.h"
+#include "settings/ValueConversion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace maruclock::fuzz {
+namespace {
+
+const InitialFont kInitialFont{"Sans", 9, false, false};
+
+// Every failed property ends the run with its key, so libFuzzer keeps the input.
+[[noreturn]] void fail(const char* what, const char* key)
+{
+    std::fprintf(stderr, "settings_fuzzer: %s (key %s)\n", what, key);
+    std::abort();
+}
+
+class FixedTime : public TimeSource {
+public:
+    LocalDateTime now() const override { return m_Now; }
+    std::int64_t steadyMilliseconds() const override { return m_Now.localMilliseconds(); }
+    void set(const LocalDateTime& now) { m_Now = now; }
+
+private:
+    LocalDateTime m_Now;
+};
+
+// Counts the drawing calls and checks that text is only ever the face's own.
+class CountingSurface : public FaceSurface {
+public:
+    double widthTwips() const override { return 2775; }
+    double heightTwips() const override { return 2535; }
+    void setFont(const FontSpec& font) override { m_Font = font; }
+    void setBackColor(Colour) override {}
+    void setFillColor(Colour) override {}
+    void setForeColor(Colour) override {}
+    void setPenWidth(int pixels) override
+    {
+        if (pixels < 1 || pixels > 5)
+            fail("pen width out of range", "-");
+    }
+    void clear() override { ++pictures; }
+    void circle(FacePoint, std::int32_t radius) override
+    {
+        if (radius < 0)
+            fail("negative radius", "-");
+    }
+    void line(FacePoint, FacePoint) override {}
+    void point(FacePoint) override { ++points; }
+    TextExtent textExtent(const std::string& text) override { return {60.0 * text.size(), 200}; }
+    void printText(FacePoint, const std::string& text) override
+    {
+        if (text.empty() || text.size() > 24)
+            fail("face text of unexpected length", "-");
+    }
+    void present() override {}
+
+    const FontSpec& font() const { return m_Font; }
+    long pictures = 0;
+    long points = 0;
+
+private:
+    FontSpec m_Font;
+};
+
+class FuzzPort : public ClockWindowPort {
+public:
+    FaceSurface& surface() override { return face; }
+    ShapeMetrics shapeMetrics() const override { return {2775, 2535, 15, 15, 4, 4}; }
+    void setWindowRegion(const std::optional<PixelBox>&) override {}
+    void setCaptionBarVisible(bool) override {}
+    void setTopMost(bool) override {}
+    void setChimeTimerRunning(bool) override {}
+    void runAlarm(const std::string&) override { ++alarms; }
+    void runSettingsDialog(ClockSettings&) override {}
+    void repaintFromSurface() override {}
+    void closeWindow() override {}
+
+    CountingSurface face;
+    int alarms = 0;
+};
+
+class SilentBeeper : public Beeper {
+public:
+    void beep() override {}
+};
+
+// --- the oracle: what the stored text says, worked out independently ------------
+
+template <typename Int>
+Int expectedInteger(const std::optional<std::string>& text, Int fallback)
+{
+    if (!text)
+        return fallback;
+    const auto number = parseNumber(*text);
+    if (!number)
+        return fallback;
+    // The default rounding mode rounds half to even.
+    const double rounded = std::nearbyint(*number);
+    if (rounded < static_cast<double>(std::numeric_limits<Int>::min())
+        || rounded > static_cast<double>(std::numeric_limits<Int>::max()))
+        return fallback;
+    return static_cast<Int>(rounded);
+}
+
+bool expectedFlag(const std::optional<std::string>& text, bool fallback)
+{
+    if (!text)
+        return fallback;
+    std::string_view word = *text;
+    const auto blank = [](char c) { return c != '\0' && std::strchr(" \t\n\r\f\v", c) != nullptr; };
+    while (!word.empty() && blank(word.front()))
+        word.remove_prefix(1);
+    while (!word.empty() && blank(word.back()))
+        word.remove_suffix(1);
+    std::string lower(word);
+    for (char& c : lower)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "true")
+        return true;
+    if (lower == "false")
+        return false;
+    const auto number = parseNumber(*text);
+    return number ? *number != 0 : fallback;
+}
+
+void checkFlagRepresentation(const bool& flag, const char* key)
+{
+    unsigned char byte = 0;
+    std::memcpy(&byte, &flag, 1);
+    if (byte > 1)
+        fail("flag holds neither true nor false", key);
+}
+
+void checkLoaded(const SettingsStore& store, const StoredSettings& got)
+{
+    const StoredSettings defaults = defaultSettings(kInitialFont);
+    const auto text = [&store](const char* key) { return store.readText(key); };
+    const auto flag = [&](const char* key, const bool& value, bool fallback) {
+        checkFlagRepresentation(value, key);
+        if (value != expectedFlag(text(key), fallback))
+            fail("flag differs from its text", key);
+    };
+    const auto integer = [&](const char* key, auto value, auto fallback) {
+        if (value != expectedInteger(text(key), fallback))
+            fail("number differs from its text", key);
+    };
+    const auto string = [&](const char* key, const std::string& value, const std::string& fallback) {
+        if (value != text(key).value_or(fallback))
+            fail("text differs from the stored text", key);
+    };
+    const ClockSettings& c = got.clock;
+    const ClockSettings& d = defaults.clock;
+    flag("Round", got.Round, defaults.Round);
+    flag("TopMost", got.TopMost, defaults.TopMost);
+    integer("EdgeColor", c.EdgeColor, d.EdgeColor);
+    integer("BackColor", c.BackColor, d.BackColor);
+    integer("ForeColor", c.ForeColor, d.ForeColor);
+    integer("HourColor", c.HourColor, d.HourColor);
+    integer("MinColor", c.MinColor, d.MinColor);
+    integer("SecColor", c.SecColor, d.SecColor);
+    string("FontName", c.FontName, d.FontName);
+    integer("FontSize", c.FontSize, d.FontSize);
+    flag("FontBold", c.FontBold, d.FontBold);
+    flag("FontItalic", c.FontItalic, d.FontItalic);
+    integer("Timer1", c.Timer1, d.Timer1);
+    integer("Timer2", c.Timer2, d.Timer2);
+    integer("Timer3", c.Timer3, d.Timer3);
+    string("Caption", c.Caption, d.Caption);
+    flag("Beep", c.Beep, d.Beep);
+}
+
+// --- the settings file on tmpfs -------------------------------------------------
+
+std::string g_Path;
+
+void writeInput(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = ::open(g_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::perror("settings_fuzzer: open");
+        std::exit(2);
+    }
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) {
+            std::perror("settings_fuzzer: write");
+            std::exit(2);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// 2026-03-01 00:00:00 plus seconds, within March.
+LocalDateTime afterMidnight(std::int64_t seconds)
+{
+    return {2026, 3, 1 + static_cast<int>(seconds / 86400), static_cast<int>(seconds / 3600 % 24),
+        static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), 0};
+}
+
+LocalDateTime timeOf(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return {2026, 3, 1, static_cast<int>(h % 24), static_cast<int>((h >> 8) % 60), static_cast<int>((h >> 16) % 60), 0};
+}
+
+} // namespace
+} // namespace maruclock::fuzz
+
+using namespace maruclock;
+using namespace maruclock::fuzz;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Tmpfs, so that the fsync of every save costs nothing.
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    std::string dir = std::string(base) + "/maruclock-fuzz-XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) {
+        std::perror("settings_fuzzer: mkdtemp");
+        std::exit(2);
+    }
+    g_Path = dir + "/maruclock.ini";
+    static const std::string cleanupDir = dir;
+    std::atexit([] {
+        ::unlink(g_Path.c_str());
+        ::rmdir(cleanupDir.c_str());
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    writeInput(data, size);
+
+    SettingsFile file(g_Path);
+    GeneralSettingsStore store(file);
+    FixedTime time;
+    time.set(timeOf(data, size));
+    FuzzPort port;
+    SilentBeeper beeper;
+    ClockSettings settings;
+    ClockWindow window(port, time, beeper, settings);
+
+    window.Load(store, kInitialFont);
+    const StoredSettings loaded{window.round(), window.topMost(), settings};
+    checkLoaded(store, loaded);
+    if (port.face.font() != FontSpec{settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic})
+        fail("the face font is not the loaded font", "FontName");
+
+    // A second later; then each stored countdown as a dial, through its first
+    // second, its last and its end: lengths may be anything a 16-bit number holds.
+    time.set({2026, 3, 1, 23, 59, 59, 0});
+    window.onTick();
+    for (const int item : {kMenuTimer1, kMenuTimer2, kMenuTimer3}) {
+        const std::int16_t minutes = PopupMenu::timerLength(item, settings);
+        if (minutes == 0)
+            continue;
+        time.set(afterMidnight(0));
+        const int alarmsBefore = port.alarms;
+        window.onMenuCommand(item); // starts the countdown and paints its dial
+        if (minutes < 0) {
+            // Nothing remains of a negative length: it rings at once, and only once.
+            if (port.alarms != alarmsBefore + 1 || window.timerMinutes() != 0)
+                fail("a negative countdown did not ring once at once", "Timer");
+            continue;
+        }
+        const std::int64_t length = std::int64_t{minutes} * 60;
+        if (port.alarms != alarmsBefore || window.readout() != std::to_string(length))
+            fail("a countdown did not start with its whole length", "Timer");
+        time.set(afterMidnight(length - 1));
+        window.DrawClock();
+        if (port.alarms != alarmsBefore || window.readout() != "1")
+            fail("a countdown rang early", "Timer");
+        time.set(afterMidnight(length));
+        window.DrawClock();
+        window.DrawClock();
+        if (port.alarms != alarmsBefore + 1 || window.timerMinutes() != 0)
+            fail("a countdown did not ring exactly once at its end", "Timer");
+    }
+    if (window.hourDivisions() != 12 || window.minuteDivisions() != 60 || window.timerMinutes() != 0)
+        fail("clock mode not restored", "-");
+
+    window.Unload(store);
+    if (!file.save())
+        fail("a save to a writable folder failed", "-");
+
+    // The saved file holds the same seventeen values, and saving them again
+    // changes nothing. (A carriage return left before a line's end is the one
+    // exception: the reader drops one per line end, so a foreign line ending in
+    // "\r\r\n" loses a "\r" at each save. It holds nothing of ours.)
+    SettingsFile reread(g_Path);
+    GeneralSettingsStore rereadStore(reread);
+    if (readAllSettings(rereadStore, kInitialFont) != loaded)
+        fail("the saved file reads back different values", "-");
+    const FileContents first = readWholeFile(g_Path);
+    writeAllSettings(rereadStore, loaded);
+    if (!reread.save())
+        fail("the second save failed", "-");
+    if (withoutCarriageReturns(readWholeFile(g_Path).text) != withoutCarriageReturns(first.text))
+        fail("saving the same values again changed the file", "-");
+    return 0;
+}
