@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextLayout>
 
@@ -214,6 +217,49 @@ TEST(SettingsDialogOnScreenTest, EnterOnTheKeyboardConfirmsWithTheValuesUnchange
     });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(settings, shownSettings());
+}
+
+TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
+{
+    ClockSettings settings = shownSettings();
+    FakePickers pickers;
+    int dragged = -1;
+    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [&dragged](QDialog& d) {
+        waitUntilManaged(d);
+        QScrollBar& bar = child<QScrollBar>(d, "hsbTimer0");
+        const QLabel& label = child<QLabel>(d, "lblTimer0");
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Horizontal;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = bar.sliderPosition();
+        option.sliderValue = bar.value();
+        option.singleStep = bar.singleStep();
+        option.pageStep = bar.pageStep();
+        const QRect thumb = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+        const QPoint from = bar.mapToGlobal(thumb.center());
+
+        const auto xdotool = [](const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); };
+        xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isSliderDown(); }, 5000));
+        xdotool({QStringLiteral("mousemove"), QString::number(from.x() + 120), QString::number(from.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() != 5; }, 5000));
+        // Still held: the label already shows where the thumb is.
+        EXPECT_TRUE(bar.isSliderDown());
+        EXPECT_EQ(label.text(), QString::number(bar.value()));
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isSliderDown(); }, 5000));
+        dragged = bar.value();
+        EXPECT_EQ(label.text(), QString::number(dragged));
+        QTest::mouseClick(&child<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_GT(dragged, 5);
+    EXPECT_EQ(settings.Timer1, dragged);
+    EXPECT_EQ(settings.Timer2, 75);
 }
 
 } // namespace
