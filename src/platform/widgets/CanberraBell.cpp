@@ -59,7 +59,7 @@ struct CanberraBell::Shared {
     std::uint64_t lastNumber = 0;
     std::uint64_t current = 0; // the bell under way, 0 when none
     bool taken = false;        // the sound thread has begun with current
-    bool superseded = false;   // something else has rung for current already
+    bool abandoned = false;    // the owner has rung another bell for current
     std::optional<Clock::time_point> retryAt;
     bool stopping = false;
     bool finished = false;
@@ -96,10 +96,8 @@ std::optional<std::uint64_t> CanberraBell::ring()
     const std::lock_guard lock(s.mutex);
     if (s.retryAt && Clock::now() < *s.retryAt)
         return std::nullopt;
-    if (s.current != 0) {
-        s.superseded = true;
+    if (s.current != 0)
         return std::nullopt;
-    }
     if (!m_Thread.joinable()) {
         try {
             m_Thread = std::thread(&CanberraBell::run, m_Shared);
@@ -109,7 +107,7 @@ std::optional<std::uint64_t> CanberraBell::ring()
     }
     s.current = ++s.lastNumber;
     s.taken = false;
-    s.superseded = false;
+    s.abandoned = false;
     s.wake.notify_one();
     return s.current;
 }
@@ -118,9 +116,9 @@ bool CanberraBell::abandon(std::uint64_t number)
 {
     Shared& s = *m_Shared;
     const std::lock_guard lock(s.mutex);
-    if (number == 0 || s.current != number || s.superseded)
+    if (number == 0 || s.current != number || s.abandoned)
         return false;
-    s.superseded = true;
+    s.abandoned = true;
     return true;
 }
 
@@ -148,7 +146,7 @@ void CanberraBell::run(const std::shared_ptr<Shared>& shared)
         } else {
             s.retryAt = Clock::now() + s.retryPause;
             // Called under the lock, so the owner cannot go meanwhile; it only posts.
-            if (!s.superseded && s.unplayed)
+            if (!s.abandoned && s.unplayed)
                 s.unplayed();
         }
         s.current = 0;

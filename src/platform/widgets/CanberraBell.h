@@ -20,8 +20,8 @@ namespace maruclock {
 //     then has not passed, or
 //   - the bell before is still waiting for the server.
 // A bell that was handed on and then fails is reported through `unplayed`, called on
-// the sound thread, unless the caller has taken it back with abandon() or a later
-// ring() was refused meanwhile: in both cases a bell has rung for it already.
+// the sound thread, unless the caller has taken it back with abandon() meanwhile and
+// rung another bell for it.
 //
 // Not thread-safe for several callers: ring() and abandon() belong to one thread.
 class CanberraBell {
@@ -43,7 +43,7 @@ public:
     std::optional<std::uint64_t> ring();
     // Takes back bell `number` if the server has not answered it yet: true then, and
     // its failure is no longer reported. False when it has been played, has failed or
-    // has been superseded.
+    // has been taken back before.
     bool abandon(std::uint64_t number);
 
 private:

@@ -1,0 +1,273 @@
+// The alarm dialog on Qt's offscreen platform, with a counting beeper.
+#include "alarm/widgets/frmBeep.h"
+#include "clock/ClockWindow.h"
+#include "platform/widgets/ProgramEnd.h"
+#include "settings/SettingsPersistence.h"
+#include "support/FakeClockPort.h"
+#include "support/FakeTimeSource.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace maruclock::test {
+namespace {
+
+// One QApplication for all tests, gone before the static objects of Qt are.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "alarm_dialog_test";
+        static char* argv[] = {name, nullptr};
+        m_App = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_App.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_App;
+};
+
+::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// The alarm dialog that is open now, if any.
+QDialog* openAlarm()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmBeep") && window->isVisible())
+            return qobject_cast<QDialog*>(window);
+    }
+    return nullptr;
+}
+
+int openAlarms()
+{
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        count += window->objectName() == QLatin1String("frmBeep") && window->isVisible();
+    return count;
+}
+
+QPushButton* okButton(QDialog& dialog)
+{
+    return dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+}
+
+class AlarmDialogTest : public ::testing::Test {
+protected:
+    // Runs ShowEx; whileOpen runs from the dialog's own event loop once it is shown.
+    // Returns false when the dialog did not close by itself and had to be closed by
+    // force, which stands for a ShowEx that never returns.
+    bool showAlarm(const QString& caption, const std::function<void(QDialog&)>& whileOpen)
+    {
+        bool forced = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = openAlarm();
+            ASSERT_NE(dialog, nullptr) << "ShowEx shows no dialog";
+            whileOpen(*dialog);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&forced] {
+            if (QDialog* dialog = openAlarm()) {
+                forced = true;
+                dialog->QDialog::done(QDialog::Accepted);
+            }
+        });
+        watchdog.start(5000);
+        frmBeep::ShowEx(caption, beeper);
+        return !forced;
+    }
+
+    CountingBeeper beeper;
+};
+
+TEST_F(AlarmDialogTest, BeepsEveryHalfSecondFromHalfASecondAfterOpeningUntilOk)
+{
+    int beepsAtOpen = -1;
+    // Timers of one thread fire in the order they fall due, however late: beeps at
+    // 0.5 s and 1 s come before this click.
+    QTimer::singleShot(1250, [] {
+        if (QDialog* dialog = openAlarm())
+            QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+    });
+    EXPECT_TRUE(showAlarm(QString::fromStdString(kDefaultCaption), [&](QDialog&) { beepsAtOpen = beeper.beeps; }));
+    EXPECT_EQ(beepsAtOpen, 0);
+    EXPECT_EQ(beeper.beeps, 2);
+}
+
+TEST_F(AlarmDialogTest, OnlyOkClosesIt)
+{
+    const struct {
+        const char* how;
+        std::function<void(QWidget& focused)> confirm;
+    } confirmations[] = {
+        {"mouse", [](QWidget& focused) { QTest::mouseClick(&focused, Qt::LeftButton); }},
+        {"Return", [](QWidget& focused) { QTest::keyClick(&focused, Qt::Key_Return); }},
+        {"Enter", [](QWidget& focused) { QTest::keyClick(&focused, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Space", [](QWidget& focused) { QTest::keyClick(&focused, Qt::Key_Space); }},
+    };
+    for (const auto& c : confirmations) {
+        bool openAfterRefusals = false;
+        bool focusOnOk = false;
+        const bool closed = showAlarm(QStringLiteral("x"), [&](QDialog& dialog) {
+            QWidget* focused = dialog.focusWidget();
+            focusOnOk = focused != nullptr && focused == okButton(dialog);
+            if (focused == nullptr)
+                return;
+            QTest::keyClick(focused, Qt::Key_Escape);
+            dialog.close();               // what the program's own windows would ask
+            dialog.windowHandle()->close(); // the window manager's close
+            QCoreApplication::processEvents();
+            openAfterRefusals = openAlarm() == &dialog;
+            c.confirm(*focused);
+        });
+        EXPECT_TRUE(focusOnOk) << c.how;
+        EXPECT_TRUE(openAfterRefusals) << c.how << ": Escape or close dismissed the alarm";
+        EXPECT_TRUE(closed) << c.how << " did not close the alarm";
+    }
+}
+
+TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop)
+{
+    // The design in twips at 15 twips per pixel (96 dpi): a 4110 x 2115 client
+    // area, the 480 twips high text at top 660 over the full width, and the
+    // 1300 x 315 button at left 1405 right under it.
+    const struct {
+        QString caption;
+        bool textShown;
+    } cases[] = {{QString::fromStdString(kDefaultCaption), true}, {QString(), false}};
+    for (const auto& c : cases) {
+        showAlarm(c.caption, [&](QDialog& dialog) {
+            ASSERT_EQ(dialog.logicalDpiX(), 96);
+            ASSERT_EQ(dialog.logicalDpiY(), 96);
+            const QRect screen = dialog.screen()->geometry();
+            EXPECT_EQ(dialog.size(), QSize(274, 141));
+            EXPECT_EQ(dialog.pos(), QPoint((screen.width() - 274) / 2, (screen.height() - 141) / 2) + screen.topLeft());
+
+            const auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblCaption"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->isVisible(), c.textShown);
+            EXPECT_EQ(label->text(), c.caption);
+            EXPECT_EQ(label->geometry(), QRect(0, 44, 274, 32));
+            EXPECT_EQ(okButton(dialog)->geometry(), QRect(94, 76, 87, 21));
+            EXPECT_TRUE(okButton(dialog)->isVisible());
+            EXPECT_EQ(okButton(dialog)->text(), QStringLiteral("OK"));
+
+            EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint); // no caption, no boxes
+            EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+    }
+}
+
+// A clock window whose alarm is the real dialog.
+class DialogPort : public FakeClockPort {
+public:
+    explicit DialogPort(Beeper& beeper) : m_Beeper(beeper) {}
+    void runAlarm(const std::string& caption) override
+    {
+        alarms.push_back(caption);
+        frmBeep::ShowEx(QString::fromStdString(caption), m_Beeper);
+    }
+
+private:
+    Beeper& m_Beeper;
+};
+
+TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
+{
+    FakeTimeSource time{at(10, 0, 0)};
+    DialogPort port{beeper};
+    ClockSettings settings;
+    MemoryStore store;
+    store.values["Timer1"] = "1";
+    ClockWindow clock{port, time, beeper, settings};
+    clock.Load(store, InitialFont{"Sans", 9, false, false});
+    clock.onMenuCommand(kMenuTimer1);
+
+    // The window's tick, 100 ms of fake time per event, so a minute passes in a
+    // blink. While its own handler is running the dialog, Qt does not fire it.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        time.advance(100);
+        clock.onTick();
+    });
+    // Meanwhile the face can still be drawn, by a resize for one: five seconds of
+    // repaints that all find the countdown expired, then OK.
+    std::string readoutAtOpen;
+    LocalDateTime timeAtOpen;
+    int repaintsWhileOpen = 0;
+    int mostOpen = 0;
+    QTimer whileOpen;
+    QObject::connect(&whileOpen, &QTimer::timeout, [&] {
+        QDialog* dialog = openAlarm();
+        if (dialog == nullptr)
+            return;
+        if (repaintsWhileOpen == 0) {
+            readoutAtOpen = clock.readout();
+            timeAtOpen = time.now();
+        }
+        if (repaintsWhileOpen++ == 50) {
+            QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+            return;
+        }
+        time.advance(100);
+        clock.onResize();
+    });
+    tick.start(0);
+    whileOpen.start(0);
+    // Fires in every event loop, the dialogs' too: ends the test, and closes the
+    // dialogs by force should a second one open or none ever be confirmed.
+    QEventLoop loop;
+    QElapsedTimer running;
+    running.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        mostOpen = std::max(mostOpen, openAlarms());
+        const bool stuck = running.elapsed() > 5000;
+        if (openAlarms() > 1 || stuck) {
+            for (QDialog* dialog = openAlarm(); dialog != nullptr; dialog = openAlarm())
+                dialog->QDialog::done(QDialog::Accepted);
+        }
+        if ((!port.alarms.empty() && openAlarm() == nullptr) || stuck)
+            loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+
+    ASSERT_EQ(port.alarms.size(), 1u);
+    EXPECT_EQ(port.alarms[0], kDefaultCaption);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(readoutAtOpen, "0");
+    EXPECT_EQ(timeAtOpen.hour, 10);
+    EXPECT_EQ(timeAtOpen.minute, 1);
+    EXPECT_EQ(timeAtOpen.second, 0);
+    EXPECT_EQ(clock.timerMinutes(), 0);
+    EXPECT_EQ(clock.hourDivisions(), 12);
+    EXPECT_EQ(clock.minuteDivisions(), 60);
+    EXPECT_EQ(port.repaints, 1);
+}
+
+// Last: the end of the program is for good, in this process too.
+TEST_F(AlarmDialogTest, TheProgramsEndClosesIt)
+{
+    markProgramEnding();
+    EXPECT_TRUE(showAlarm(QStringLiteral("x"), [](QDialog& dialog) { dialog.close(); }));
+}
+
+} // namespace
+} // namespace maruclock::test
