@@ -209,12 +209,6 @@ void writeInput(const std::uint8_t* data, std::size_t size)
     ::close(fd);
 }
 
-std::string withoutCarriageReturns(std::string text)
-{
-    std::erase(text, '\r');
-    return text;
-}
-
 // 2026-03-01 00:00:00 plus seconds, within March.
 LocalDateTime afterMidnight(std::int64_t seconds)
 {
@@ -311,9 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a save to a writable folder failed", "-");
 
     // The saved file holds the same seventeen values, and saving them again
-    // changes nothing. (A carriage return left before a line's end is the one
-    // exception: the reader drops one per line end, so a foreign line ending in
-    // "\r\r\n" loses a "\r" at each save. It holds nothing of ours.)
+    // changes nothing: the file a save leaves must parse as the one it saved.
     SettingsFile reread(g_Path);
     GeneralSettingsStore rereadStore(reread);
     if (readAllSettings(rereadStore, kInitialFont) != loaded)
@@ -322,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeAllSettings(rereadStore, loaded);
     if (!reread.save())
         fail("the second save failed", "-");
-    if (withoutCarriageReturns(readWholeFile(g_Path).text) != withoutCarriageReturns(first.text))
+    if (readWholeFile(g_Path).text != first.text)
         fail("saving the same values again changed the file", "-");
     return 0;
 }
