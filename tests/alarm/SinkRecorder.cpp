@@ -1,9 +1,9 @@
 #include "SinkRecorder.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace maruclock::test {
 
@@ -32,6 +32,8 @@ SinkRecorder::SinkRecorder()
 {
     m_Silence.setStandardOutputFile(QProcess::nullDevice());
     m_Silence.setStandardInputFile(QStringLiteral("/dev/zero"));
+    m_File.setFileName(m_Dir.filePath(QStringLiteral("null.monitor.raw")));
+    m_Recorder.setStandardOutputFile(m_File.fileName());
     m_Recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
@@ -48,14 +50,15 @@ bool SinkRecorder::start(int timeoutMs)
     m_Silence.start(QStringLiteral("pacat"), streamArguments() << QStringLiteral("--playback")
                                                                << QStringLiteral("--device=null"));
     m_Recorder.start(QStringLiteral("parec"), streamArguments() << QStringLiteral("--device=null.monitor"));
-    if (!m_Silence.waitForStarted(timeoutMs) || !m_Recorder.waitForStarted(timeoutMs))
+    if (!m_Silence.waitForStarted(timeoutMs) || !m_Recorder.waitForStarted(timeoutMs)
+        || !m_File.open(QIODevice::ReadOnly))
         return false;
     QElapsedTimer waited;
     waited.start();
     while (m_Samples.empty()) {
         if (waited.elapsed() > timeoutMs || m_Recorder.state() == QProcess::NotRunning)
             return false;
-        m_Recorder.waitForReadyRead(100);
+        QThread::msleep(50);
         collect();
     }
     return true;
@@ -63,12 +66,13 @@ bool SinkRecorder::start(int timeoutMs)
 
 void SinkRecorder::collect()
 {
-    m_Partial += m_Recorder.readAllStandardOutput();
-    const auto whole = m_Partial.size() / 2;
+    // Whole samples only; a half-written one is read next time.
+    const qint64 whole = (m_File.size() - m_File.pos()) / 2;
+    if (whole <= 0)
+        return;
     const auto first = m_Samples.size();
     m_Samples.resize(first + static_cast<std::size_t>(whole));
-    std::memcpy(m_Samples.data() + first, m_Partial.constData(), static_cast<std::size_t>(whole) * 2);
-    m_Partial.remove(0, whole * 2);
+    m_File.read(reinterpret_cast<char*>(m_Samples.data() + first), whole * 2);
 }
 
 std::vector<double> SinkRecorder::sounds(std::size_t from) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,7 @@ namespace maruclock::test {
 // sounds. A stream of silence played alongside keeps the sink rendering, which
 // makes the recording a timeline in real time: sample n is n / kRate seconds after
 // the recording began. The null sink adds no noise: what is not played is 0.
+// The recorder writes to a file, so the recording goes on while the test sleeps.
 class SinkRecorder {
 public:
     static constexpr int kRate = 8000;
@@ -36,9 +39,10 @@ public:
     static constexpr double kQuietGap = 0.2; // the bell is heard for about 0.15 s
 
 private:
+    QTemporaryDir m_Dir;
+    QFile m_File;
     QProcess m_Silence;
     QProcess m_Recorder;
-    QByteArray m_Partial;
     std::vector<std::int16_t> m_Samples;
 };
 

@@ -1,0 +1,211 @@
+// The real program on a private X server with a window manager and a private
+// PulseAudio daemon (scripts/with-xvfb --wm --pulse): the alarm of a one-minute
+// countdown and the hourly chime, seen on the screen and heard on the sound server.
+// Leaves its screenshots in the build folder.
+#include "SinkRecorder.h"
+#include "gui/GuiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <memory>
+
+namespace maruclock::test {
+namespace {
+
+// One QCoreApplication for all tests, for the processes they start.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "alarm_gui_test";
+        static char* argv[] = {name, nullptr};
+        m_App = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { m_App.reset(); }
+
+private:
+    std::unique_ptr<QCoreApplication> m_App;
+};
+
+::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Face colours far from each other and from the dialog's grey; 0x00BBGGRR stored.
+const QColor kBack(250, 230, 90);
+const QColor kFore(0, 100, 0);
+
+int stored(QColor c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+// The design of the dialog at 96 dpi: 4110 x 2115 twips centred on the 1024 x 768
+// screen, OK (1300 x 315 twips) at 1405, 1140 on it.
+const QRect kDialog(375, 313, 274, 141);
+const QPoint kOkCentre(375 + 94 + 43, 313 + 76 + 10);
+
+QRect geometryOf(const QString& windowId)
+{
+    QRect geometry;
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QLatin1String("X=")))
+            geometry.moveLeft(value);
+        else if (line.startsWith(QLatin1String("Y=")))
+            geometry.moveTop(value);
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            geometry.setWidth(value);
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
+// The program's visible windows other than the clock.
+QStringList otherWindows(const ClockProcess& clock)
+{
+    const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QString::number(clock.processId()), QStringLiteral("--class"), QStringLiteral("maruclock")});
+    QStringList others = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    others.removeAll(clock.windowId());
+    return others;
+}
+
+QString windowStates(const QString& windowId)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+void keys(const QStringList& names)
+{
+    xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + names);
+}
+
+class AlarmGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
+        ASSERT_TRUE(sink.start()) << "no sound server to record (run under scripts/with-xvfb --pulse)";
+    }
+
+    QRect startClock(const QString& settings, const QStringList& environment = {})
+    {
+        clock.writeSettings(settings);
+        clock.start(environment);
+        const auto window = clock.waitForWindow();
+        EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
+        pause(700); // first paint and the window manager's placement
+        return window.value_or(QRect());
+    }
+
+    SinkRecorder sink;
+    ClockProcess clock;
+};
+
+TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEndsIt)
+{
+    // A top-most, rectangular clock placed so that the dialog covers its top.
+    const QRect window = startClock(QStringLiteral("[General]\nRound=0\nTopMost=-1\nTimer1=1\nBackColor=%1\nForeColor=%2\n"
+                                                   "[Window]\nX=430\nY=380\n")
+                                        .arg(stored(kBack))
+                                        .arg(stored(kFore)));
+    const QRect client = window.adjusted(4, 4, -4, -4);
+    const QRect covered = client.intersected(kDialog);
+    // The lower numerals (5, 6, 7), below the read-out and clear of the dialog.
+    const QRect lower(client.left(), client.center().y() + client.height() / 4, client.width(),
+        client.bottom() - client.center().y() - client.height() / 4);
+    ASSERT_GT(covered.height(), 30) << "the clock is not under the dialog";
+    ASSERT_GT(lower.top(), kDialog.bottom());
+
+    const int numeralPixels = countNear(screenshot(), lower, kFore, 60);
+    ASSERT_GT(numeralPixels, 30) << "no numerals in clock mode";
+
+    // The countdown through the popup menu: 設定, 常に手前, then 1分.
+    xdotool({QStringLiteral("mousemove"), QString::number(client.center().x()), QString::number(lower.center().y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 5000)) << "no popup menu";
+    keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000));
+    pause(1500);
+    const int dotPixels = countNear(screenshot(), lower, kFore, 60);
+    ASSERT_LT(dotPixels, numeralPixels / 3) << "the countdown did not start";
+    sink.collect();
+    ASSERT_TRUE(sink.sounds().empty()) << "sound before the alarm";
+
+    QStringList dialogs;
+    ASSERT_TRUE(waitUntil([&] { return !(dialogs = otherWindows(clock)).isEmpty(); }, 70'000)) << "no alarm";
+    ASSERT_EQ(dialogs.size(), 1);
+    const QString dialog = dialogs.front();
+    pause(1500);
+    QImage shot = screenshot();
+    shot.save(QStringLiteral("alarm-dialog.png"));
+
+    EXPECT_EQ(geometryOf(dialog), kDialog) << "not centred on the screen";
+    EXPECT_EQ(countNear(shot, covered, kBack), 0) << "the top-most clock shows through the dialog";
+    const QString states = windowStates(dialog);
+    EXPECT_TRUE(states.contains(QLatin1String("_NET_WM_STATE_ABOVE"))) << states.toStdString();
+    EXPECT_TRUE(states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"))) << states.toStdString();
+    // The text band above the button shows the alarm text.
+    const QRect textBand(kDialog.left(), kDialog.top() + 44, kDialog.width(), 32);
+    EXPECT_GT(countNear(shot, textBand, QColor(0, 0, 0), 100), 40) << "no alarm text";
+
+    // Neither Escape nor the window manager's close (openbox: Alt+F4) dismisses it.
+    keys({QStringLiteral("Escape"), QStringLiteral("alt+F4")});
+    pause(700);
+    EXPECT_EQ(otherWindows(clock), QStringList{dialog}) << "Escape or Alt+F4 closed the alarm";
+
+    // It has been beeping through the sound server every half second.
+    sink.collect();
+    const std::vector<double> beeps = sink.sounds();
+    ASSERT_GE(beeps.size(), 3u) << "the alarm is not heard";
+    for (std::size_t i = 1; i < beeps.size(); ++i)
+        EXPECT_GT(beeps[i] - beeps[i - 1], 0.35) << "beep " << i;
+    EXPECT_LT((beeps.back() - beeps.front()) / static_cast<double>(beeps.size() - 1), 0.8);
+
+    xdotool({QStringLiteral("mousemove"), QString::number(kOkCentre.x()), QString::number(kOkCentre.y()),
+        QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return otherWindows(clock).isEmpty(); }, 5000)) << "OK did not close the alarm";
+    sink.collect();
+    const std::size_t atOk = sink.size();
+    pause(1500);
+    shot = screenshot();
+    shot.save(QStringLiteral("after-alarm.png"));
+    EXPECT_GT(countNear(shot, lower, kFore, 60), numeralPixels * 2 / 3) << "the numerals did not come back";
+    EXPECT_GT(countNear(shot, covered, kBack), 0) << "the clock under the dialog was not uncovered";
+    sink.collect();
+    EXPECT_TRUE(sink.sounds(atOk + SinkRecorder::kRate / 5).empty()) << "beeping after OK";
+
+    clock.terminate();
+    EXPECT_EQ(clock.waitForExit(), 0);
+}
+
+TEST_F(AlarmGuiTest, TheChimeBeepsThreeTimesTwoSecondsApartAtThreeOClock)
+{
+    startClock(QStringLiteral("[General]\nBeep=-1\n"),
+        {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
+            QStringLiteral("FAKETIME=@2026-03-01 14:59:56"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")});
+    sink.collect();
+    const std::size_t atStart = sink.size();
+    // 15:00:02 to 15:00:06 is at most ten seconds away; then a quiet spell.
+    pause(13'000);
+    sink.collect();
+    const std::vector<double> beeps = sink.sounds(atStart);
+    ASSERT_EQ(beeps.size(), 3u) << "the chime is not heard three times";
+    for (std::size_t i = 1; i < beeps.size(); ++i) {
+        EXPECT_GT(beeps[i] - beeps[i - 1], 1.5) << "beep " << i;
+        EXPECT_LT(beeps[i] - beeps[i - 1], 2.5) << "beep " << i;
+    }
+}
+
+} // namespace
+} // namespace maruclock::test
