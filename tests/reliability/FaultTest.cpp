@@ -576,8 +576,13 @@ TEST_F(DaylightSavingTest, CountdownRunsItsLengthAcrossTheChangeBothWays)
         clock.writeSettings(QStringLiteral("[General]\nTimer1=2\n"));
         QElapsedTimer sinceStart;
         sinceStart.start();
+        // In a sanitizer build the preloaded library comes before the sanitizer's
+        // runtime, which the runtime accepts only when told to.
+        const QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS");
         ASSERT_TRUE(startClock({QStringLiteral("TZ=Europe/Berlin"),
             QStringLiteral("LD_PRELOAD=") + QString::fromLatin1(kFaketime),
+            QStringLiteral("ASAN_OPTIONS=") + sanitizerOptions
+                + (sanitizerOptions.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"),
             QStringLiteral("FAKETIME_FMT=%s"),
             QStringLiteral("FAKETIME=@%1 x%2.0").arg(c.changeEpoch - kLeadSeconds).arg(kRate)}));
 
