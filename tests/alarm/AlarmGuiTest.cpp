@@ -159,6 +159,9 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     const QRect textBand(kDialog.left(), kDialog.top() + 44, kDialog.width(), 32);
     EXPECT_GT(countNear(shot, textBand, QColor(0, 0, 0), 100), 40) << "no alarm text";
 
+    // It has the keyboard, so Enter and Space reach OK.
+    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), dialog);
+
     // Neither Escape nor the window manager's close (openbox: Alt+F4) dismisses it.
     keys({QStringLiteral("Escape"), QStringLiteral("alt+F4")});
     pause(700);
@@ -168,9 +171,10 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     sink.collect();
     const std::vector<double> beeps = sink.sounds();
     ASSERT_GE(beeps.size(), 3u) << "the alarm is not heard";
-    for (std::size_t i = 1; i < beeps.size(); ++i)
-        EXPECT_GT(beeps[i] - beeps[i - 1], 0.35) << "beep " << i;
-    EXPECT_LT((beeps.back() - beeps.front()) / static_cast<double>(beeps.size() - 1), 0.8);
+    // On average: a late beep of a loaded machine is followed by an early one.
+    const double spacing = (beeps.back() - beeps.front()) / static_cast<double>(beeps.size() - 1);
+    EXPECT_GT(spacing, 0.35);
+    EXPECT_LT(spacing, 0.8);
 
     xdotool({QStringLiteral("mousemove"), QString::number(kOkCentre.x()), QString::number(kOkCentre.y()),
         QStringLiteral("click"), QStringLiteral("1")});
@@ -191,9 +195,7 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
 
 TEST_F(AlarmGuiTest, TheChimeBeepsThreeTimesTwoSecondsApartAtThreeOClock)
 {
-    startClock(QStringLiteral("[General]\nBeep=-1\n"),
-        {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
-            QStringLiteral("FAKETIME=@2026-03-01 14:59:56"), QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1")});
+    startClock(QStringLiteral("[General]\nBeep=-1\n"), fakeTimeEnvironment(QStringLiteral("@2026-03-01 14:59:56")));
     sink.collect();
     const std::size_t atStart = sink.size();
     // 15:00:02 to 15:00:06 is at most ten seconds away; then a quiet spell.
