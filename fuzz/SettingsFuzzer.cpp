@@ -120,25 +120,33 @@ Int expectedInteger(const std::optional<std::string>& text, Int fallback)
     return static_cast<Int>(rounded);
 }
 
-bool expectedFlag(const std::optional<std::string>& text, bool fallback)
+// Whether a flag read from text is right: "true" and "false" in any case, around
+// them spaces and tabs; else any number that parses, non-zero being true; else the
+// default. Which other white space may surround the words is the reader's choice,
+// so where it would change the answer either answer passes.
+bool flagMatches(const std::optional<std::string>& text, bool fallback, bool value)
 {
     if (!text)
-        return fallback;
-    std::string_view word = *text;
-    const auto blank = [](char c) { return c != '\0' && std::strchr(" \t\n\r\f\v", c) != nullptr; };
-    while (!word.empty() && blank(word.front()))
-        word.remove_prefix(1);
-    while (!word.empty() && blank(word.back()))
-        word.remove_suffix(1);
-    std::string lower(word);
-    for (char& c : lower)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower == "true")
-        return true;
-    if (lower == "false")
-        return false;
+        return value == fallback;
+    const auto word = [&text](const char* blanks) {
+        std::string_view t = *text;
+        const auto blank = [blanks](char c) { return c != '\0' && std::strchr(blanks, c) != nullptr; };
+        while (!t.empty() && blank(t.front()))
+            t.remove_prefix(1);
+        while (!t.empty() && blank(t.back()))
+            t.remove_suffix(1);
+        std::string lower(t);
+        for (char& c : lower)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return lower == "true" ? std::optional<bool>(true) : lower == "false" ? std::optional<bool>(false) : std::nullopt;
+    };
+    const std::optional<bool> strict = word(" \t");
+    if (strict)
+        return value == *strict;
     const auto number = parseNumber(*text);
-    return number ? *number != 0 : fallback;
+    const bool expected = number ? *number != 0 : fallback;
+    const std::optional<bool> loose = word(" \t\n\r\f\v");
+    return value == expected || (loose && value == *loose);
 }
 
 void checkFlagRepresentation(const bool& flag, const char* key)
@@ -155,7 +163,7 @@ void checkLoaded(const SettingsStore& store, const StoredSettings& got)
     const auto text = [&store](const char* key) { return store.readText(key); };
     const auto flag = [&](const char* key, const bool& value, bool fallback) {
         checkFlagRepresentation(value, key);
-        if (value != expectedFlag(text(key), fallback))
+        if (!flagMatches(text(key), fallback, value))
             fail("flag differs from its text", key);
     };
     const auto integer = [&](const char* key, auto value, auto fallback) {
