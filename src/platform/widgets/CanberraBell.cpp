@@ -55,7 +55,6 @@ struct CanberraBell::Shared {
 
     // Guarded by mutex, as is everything below.
     Unplayed unplayed; // cleared when the owner goes
-    std::chrono::milliseconds retryPause{};
     std::uint64_t lastNumber = 0;
     std::uint64_t current = 0; // the bell under way, 0 when none
     bool taken = false;        // the sound thread has begun with current
@@ -65,11 +64,9 @@ struct CanberraBell::Shared {
     bool finished = false;
 };
 
-CanberraBell::CanberraBell(Unplayed unplayed, std::chrono::milliseconds retryPause)
-    : m_Shared(std::make_shared<Shared>())
+CanberraBell::CanberraBell(Unplayed unplayed) : m_Shared(std::make_shared<Shared>())
 {
     m_Shared->unplayed = std::move(unplayed);
-    m_Shared->retryPause = retryPause;
 }
 
 CanberraBell::~CanberraBell()
@@ -144,7 +141,7 @@ void CanberraBell::run(const std::shared_ptr<Shared>& shared)
         if (played) {
             s.retryAt.reset();
         } else {
-            s.retryAt = Clock::now() + s.retryPause;
+            s.retryAt = Clock::now() + kRetryPause;
             // Called under the lock, so the owner cannot go meanwhile; it only posts.
             if (!s.abandoned && s.unplayed)
                 s.unplayed();

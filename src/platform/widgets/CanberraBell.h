@@ -23,7 +23,7 @@ namespace maruclock {
 // the sound thread, unless the caller has taken it back with abandon() meanwhile and
 // rung another bell for it.
 //
-// Not thread-safe for several callers: ring() and abandon() belong to one thread.
+// ring() and abandon() are for one thread, the owner's.
 class CanberraBell {
 public:
     using Unplayed = std::function<void()>;
@@ -34,7 +34,7 @@ public:
     // hung server is left behind rather than blocking the program's end.
     static constexpr std::chrono::milliseconds kStopWait{2'000};
 
-    explicit CanberraBell(Unplayed unplayed, std::chrono::milliseconds retryPause = kRetryPause);
+    explicit CanberraBell(Unplayed unplayed);
     ~CanberraBell();
     CanberraBell(const CanberraBell&) = delete;
     CanberraBell& operator=(const CanberraBell&) = delete;
