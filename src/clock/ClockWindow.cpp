@@ -66,9 +66,11 @@ void ClockWindow::onTick()
     if (m_Time.now().second == s_LastSecond)
         return;
     s_LastSecond = m_Time.now().second;
-    DrawClock();
+    // The chime is armed before the face is drawn: drawing may raise the alarm and
+    // wait for the user, and the full hour must not pass unnoticed meanwhile.
     if (m_Chime.trigger(m_Settings.Beep, m_Time.now()))
         m_Port.setChimeTimerRunning(true);
+    DrawClock();
 }
 
 void ClockWindow::onResize()

@@ -89,6 +89,18 @@ TEST_F(CountdownTest, RepaintsWhileTheAlarmIsOpenRaiseNoSecondAlarm)
     EXPECT_EQ(port.alarms.size(), 1u);
 }
 
+TEST_F(CountdownTest, AnAlarmAtTheFullHourDoesNotHoldUpTheChime)
+{
+    time.set(at(10, 59, 0, 200));
+    load({{"Timer1", "1"}, {"Beep", "-1"}});
+    clock.onMenuCommand(kMenuTimer1);
+    bool chimeArmedWhileOpen = false;
+    port.whileAlarmOpen = [&] { chimeArmedWhileOpen = port.chimeTimerRunning; };
+    runFor(60'000);
+    ASSERT_EQ(port.alarms.size(), 1u);
+    EXPECT_TRUE(chimeArmedWhileOpen);
+}
+
 TEST_F(CountdownTest, CountdownSurvivesWallClockJumpsBothWays)
 {
     for (const std::int64_t jump : {-3'600'000, 3'600'000}) {

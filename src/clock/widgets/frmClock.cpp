@@ -102,7 +102,10 @@ frmClock::frmClock(ClockSettings& settings, const TimeSource& time, Beeper& beep
     m_Surface.setPresentedCallback([this] { update(clientRect()); });
 
     timClock.setInterval(kTickMs);
-    connect(&timClock, &QTimer::timeout, this, [this] { m_Logic.onTick(); });
+    // Queued, so the tick runs outside the timer's own handler: the alarm's modal
+    // loop starts from within a tick, and Qt fires no timer again while its handler
+    // runs, which would stop the face for as long as the alarm is open.
+    connect(&timClock, &QTimer::timeout, this, [this] { m_Logic.onTick(); }, Qt::QueuedConnection);
     timBeep.setInterval(HourlyChime::kIntervalMs);
     timBeep.setSingleShot(true);
     connect(&timBeep, &QTimer::timeout, this, [this] { m_Logic.onChimeTimer(); });
