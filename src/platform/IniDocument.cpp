@@ -14,7 +14,8 @@ constexpr std::string_view kGeneral = "General";
 
 IniDocument IniDocument::parse(std::string_view text)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
+    // Editors that save as UTF-8 may put a byte order mark first, some more than once.
+    while (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 
     IniDocument doc;
@@ -24,7 +25,9 @@ IniDocument IniDocument::parse(std::string_view text)
         const auto end = text.find('\n');
         std::string_view lineText = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (lineText.ends_with('\r'))
+        // Carriage returns at a line's end belong to its line break (CR LF, or a
+        // doubled CR from a careless conversion), so a saved file reads the same.
+        while (lineText.ends_with('\r'))
             lineText.remove_suffix(1);
 
         Line line{std::string(lineText), {}, {}};
