@@ -86,6 +86,7 @@ public:
     // the window runs it: (re)started when asked, firing 2 s later.
     void tick()
     {
+        ++ticks;
         time.advance(kTickMs);
         if (chimeDueMs && time.steadyMilliseconds() >= *chimeDueMs) {
             chimeDueMs.reset();
@@ -145,6 +146,7 @@ public:
     int wrongReadouts = 0;
     int nestedTicks = 0;
     int alarms = 0;
+    std::int64_t ticks = 0;
 
 private:
     void onNewSecond(const LocalDateTime& now)
@@ -260,8 +262,16 @@ TEST(ClockSoakTest, ThirtyDaysOfTicksChimesAndCountdowns)
     // The heap stays flat: after the first day, every day ends with the same
     // bytes in use, within a small allowance for a string's capacity.
     const auto [least, most] = std::minmax_element(heapAtDayEnd.begin() + 1, heapAtDayEnd.end());
-    std::fprintf(stderr, "HEAP day1 %zu least %zu most %zu chimes %zu\n", heapAtDayEnd[0], *least, *most, chimes.size());
     EXPECT_LE(*most - *least, 1024u) << "heap in use grew from " << *least << " to " << *most << " bytes";
+
+    int beeps = 0;
+    for (const Chime& c : chimes)
+        beeps += c.given;
+    RecordProperty("ticks", std::to_string(soak.ticks));
+    RecordProperty("chimes", static_cast<int>(chimes.size()));
+    RecordProperty("beeps", beeps);
+    RecordProperty("countdowns", static_cast<int>(soak.countdowns.size()));
+    RecordProperty("heap_spread_bytes", static_cast<int>(*most - *least));
 }
 
 } // namespace
