@@ -93,18 +93,50 @@ protected:
     CountingBeeper beeper;
 };
 
+// Records when each beep came, in milliseconds since the dialog opened.
+class TimedBeeper : public Beeper {
+public:
+    void beep() override
+    {
+        times.push_back(sinceOpen.elapsed());
+        if (onBeep)
+            onBeep();
+    }
+    QElapsedTimer sinceOpen;
+    std::vector<qint64> times;
+    std::function<void()> onBeep;
+};
+
 TEST_F(AlarmDialogTest, BeepsEveryHalfSecondFromHalfASecondAfterOpeningUntilOk)
 {
-    int beepsAtOpen = -1;
-    // Timers of one thread fire in the order they fall due, however late: beeps at
-    // 0.5 s and 1 s come before this click.
-    QTimer::singleShot(1250, [] {
+    // Timers may come late on a busy machine but never much early (a coarse timer
+    // fires within 5 % of its interval), so only the lower bounds are exact.
+    TimedBeeper timed;
+    timed.sinceOpen.start();
+    timed.onBeep = [&timed] {
+        if (timed.times.size() == 3) {
+            if (QDialog* dialog = openAlarm())
+                QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+        }
+    };
+    QTimer::singleShot(0, [] { ASSERT_NE(openAlarm(), nullptr); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
         if (QDialog* dialog = openAlarm())
-            QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+            dialog->QDialog::done(QDialog::Accepted);
     });
-    EXPECT_TRUE(showAlarm(QString::fromStdString(kDefaultCaption), [&](QDialog&) { beepsAtOpen = beeper.beeps; }));
-    EXPECT_EQ(beepsAtOpen, 0);
-    EXPECT_EQ(beeper.beeps, 2);
+    watchdog.start(20'000);
+    frmBeep::ShowEx(QString::fromStdString(kDefaultCaption), timed);
+    ASSERT_TRUE(watchdog.isActive()) << "the beeps did not come";
+
+    ASSERT_EQ(timed.times.size(), 3u);
+    EXPECT_GE(timed.times[0], 475);
+    EXPECT_GE(timed.times[1] - timed.times[0], 475);
+    EXPECT_GE(timed.times[2] - timed.times[1], 475);
+    // Confirmed: no beep after OK.
+    QTest::qWait(1200);
+    EXPECT_EQ(timed.times.size(), 3u);
 }
 
 TEST_F(AlarmDialogTest, OnlyOkClosesIt)

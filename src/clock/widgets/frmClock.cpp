@@ -130,7 +130,9 @@ void frmClock::load()
     updateSurfaceGeometry();
     placeCaptionBar();
     m_Logic.Load(h.store(), initialFontOf(QApplication::font()));
-    // The platform window exists from here on (the load may have made it already).
+    // The platform window is made now, after the load applied the flags that are
+    // cheaper before it exists (always-on-top), and before it is shown.
+    create();
     keepOutOfTaskbar(*this);
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+
 namespace maruclock::test {
 namespace {
 
@@ -19,15 +21,15 @@ namespace {
 // settings in a private directory.
 class frmClockTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    // The application lives for this test alone, so it goes before Qt's own statics.
+    void SetUp() override
     {
         static int argc = 1;
         static char name[] = "frmClockTest";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
-
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
 
     void writeSettings(const char* text)
     {
@@ -45,6 +47,7 @@ protected:
         action->trigger();
     }
 
+    std::unique_ptr<QApplication> app;
     QTemporaryDir config;
     ClockSettings settings;
     FakeTimeSource time{at(10, 0, 0, 200)};
