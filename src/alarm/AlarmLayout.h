@@ -1,15 +1,8 @@
 #pragma once
 
-namespace maruclock {
+#include "platform/TwipsGeometry.h"
 
-// A control's box in twips on the dialog's client area.
-struct TwipsRect {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
-};
+namespace maruclock {
 
 struct AlarmLayout {
     TwipsRect caption;

@@ -1,7 +1,6 @@
 #include "frmBeep.h"
 
 #include "alarm/AlarmLayout.h"
-#include "platform/Centring.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/X11Window.h"
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -24,11 +22,6 @@ constexpr double kClientHeight = 2115;
 constexpr double kCaptionHeight = 480;
 constexpr double kButtonWidth = 1300;
 constexpr double kButtonHeight = 315;
-
-QRect toPixels(const TwipsRect& r, const TwipsPerPixel& tpp)
-{
-    return {qRound(r.left / tpp.x), qRound(r.top / tpp.y), qRound(r.width / tpp.x), qRound(r.height / tpp.y)};
-}
 
 } // namespace
 
@@ -66,15 +59,9 @@ void frmBeep::ShowEx(const QString& caption, Beeper& beeper)
 
 void frmBeep::layOut(const QString& caption)
 {
+    centreOnScreen(*this, kClientWidth, kClientHeight);
     const TwipsPerPixel tpp = twipsPerPixel(*this);
-    const QSize client(qRound(kClientWidth / tpp.x), qRound(kClientHeight / tpp.y));
-    const QRect screen = this->screen() != nullptr ? this->screen()->geometry() : QRect(QPoint(), client);
-    const TwipsPoint corner = centredOnScreen(screen.width() * tpp.x, screen.height() * tpp.y,
-        client.width() * tpp.x, client.height() * tpp.y);
-    setFixedSize(client);
-    move(screen.topLeft() + QPoint(qRound(corner.x / tpp.x), qRound(corner.y / tpp.y)));
-
-    const AlarmLayout layout = layOutAlarm(client.width() * tpp.x, client.height() * tpp.y, kCaptionHeight,
+    const AlarmLayout layout = layOutAlarm(width() * tpp.x, height() * tpp.y, kCaptionHeight,
         kButtonWidth, kButtonHeight);
     lblCaption->setGeometry(toPixels(layout.caption, tpp));
     cmdOK->setGeometry(toPixels(layout.button, tpp));

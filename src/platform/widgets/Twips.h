@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/TwipsGeometry.h"
+
+#include <QRect>
+
 class QWidget;
 
 namespace maruclock {
@@ -12,5 +16,12 @@ struct TwipsPerPixel {
 };
 
 TwipsPerPixel twipsPerPixel(const QWidget& widget);
+
+// A box in twips as pixels of the widget's screen.
+QRect toPixels(const TwipsRect& box, const TwipsPerPixel& tpp);
+
+// Gives a dialog its fixed client size, designed in twips, and centres it on its
+// screen.
+void centreOnScreen(QWidget& dialog, double clientWidthTwips, double clientHeightTwips);
 
 } // namespace maruclock

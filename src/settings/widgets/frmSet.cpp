@@ -2,7 +2,6 @@
 
 #include "BorderedLabel.h"
 #include "Pickers.h"
-#include "platform/Centring.h"
 #include "platform/widgets/QtColour.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/X11Window.h"
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <memory>
@@ -23,18 +21,11 @@ namespace {
 
 // The dialog as designed, in twips; controls inside a frame are placed relative to
 // the frame's top-left corner.
-struct DesignRect {
-    double left;
-    double top;
-    double width;
-    double height;
-};
-
 constexpr double kClientWidth = 6060;
 constexpr double kClientHeight = 4965;
 
-constexpr DesignRect kColorFrame{150, 150, 5790, 765};
-constexpr std::array<DesignRect, SettingsForm::kSwatchCount> kSwatches{{
+constexpr TwipsRect kColorFrame{150, 150, 5790, 765};
+constexpr std::array<TwipsRect, SettingsForm::kSwatchCount> kSwatches{{
     {225, 300, 840, 315},
     {1125, 300, 840, 315},
     {2025, 300, 840, 315},
@@ -42,31 +33,31 @@ constexpr std::array<DesignRect, SettingsForm::kSwatchCount> kSwatches{{
     {3825, 300, 840, 315},
     {4725, 300, 840, 315},
 }};
-constexpr DesignRect kFontFrame{150, 975, 5790, 1215};
-constexpr DesignRect kFontSample{225, 300, 5340, 765};
-constexpr DesignRect kTimeFrame{150, 2250, 5790, 2115};
-constexpr std::array<DesignRect, SettingsForm::kTimerCount> kTimerBars{{
+constexpr TwipsRect kFontFrame{150, 975, 5790, 1215};
+constexpr TwipsRect kFontSample{225, 300, 5340, 765};
+constexpr TwipsRect kTimeFrame{150, 2250, 5790, 2115};
+constexpr std::array<TwipsRect, SettingsForm::kTimerCount> kTimerBars{{
     {225, 300, 4515, 315},
     {225, 675, 4515, 315},
     {225, 1050, 4515, 315},
 }};
-constexpr std::array<DesignRect, SettingsForm::kTimerCount> kTimerLabels{{
+constexpr std::array<TwipsRect, SettingsForm::kTimerCount> kTimerLabels{{
     {4800, 300, 840, 315},
     {4800, 675, 840, 315},
     {4800, 1050, 840, 315},
 }};
-constexpr DesignRect kCaptionLabel{225, 1425, 2115, 240};
-constexpr DesignRect kCaptionBox{225, 1650, 5415, 315};
-constexpr DesignRect kBeepBox{225, 4500, 1590, 240};
-constexpr DesignRect kOKButton{3300, 4500, 1300, 315};
-constexpr DesignRect kCancelButton{4650, 4500, 1300, 315};
+constexpr TwipsRect kCaptionLabel{225, 1425, 2115, 240};
+constexpr TwipsRect kCaptionBox{225, 1650, 5415, 315};
+constexpr TwipsRect kBeepBox{225, 4500, 1590, 240};
+constexpr TwipsRect kOKButton{3300, 4500, 1300, 315};
+constexpr TwipsRect kCancelButton{4650, 4500, 1300, 315};
 
 const std::array<const char*, SettingsForm::kSwatchCount> kSwatchCaptions{
     "縁色", "前景色", "背景色", "時針", "分針", "秒針"};
 
-void place(QWidget& widget, const DesignRect& r, const TwipsPerPixel& tpp)
+void place(QWidget& widget, const TwipsRect& r, const TwipsPerPixel& tpp)
 {
-    widget.setGeometry(qRound(r.left / tpp.x), qRound(r.top / tpp.y), qRound(r.width / tpp.x), qRound(r.height / tpp.y));
+    widget.setGeometry(toPixels(r, tpp));
 }
 
 QFont toQFont(const SettingsForm::Font& font, double points)
@@ -171,13 +162,8 @@ frmSet::frmSet(ClockSettings& settings, Pickers& pickers)
 
 void frmSet::layOut()
 {
+    centreOnScreen(*this, kClientWidth, kClientHeight);
     const TwipsPerPixel tpp = twipsPerPixel(*this);
-    const QSize client(qRound(kClientWidth / tpp.x), qRound(kClientHeight / tpp.y));
-    const QRect screen = this->screen() != nullptr ? this->screen()->geometry() : QRect(QPoint(), client);
-    const TwipsPoint corner = centredOnScreen(screen.width() * tpp.x, screen.height() * tpp.y,
-        client.width() * tpp.x, client.height() * tpp.y);
-    setFixedSize(client);
-    move(screen.topLeft() + QPoint(qRound(corner.x / tpp.x), qRound(corner.y / tpp.y)));
 
     place(*fraColor, kColorFrame, tpp);
     for (std::size_t i = 0; i < lblColor.size(); ++i)
