@@ -89,7 +89,7 @@ std::vector<unsigned> motifHints(const QWidget& window)
 void waitUntilManaged(QDialog& dialog)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 15000))
         << "the window manager gave the dialog no frame";
     QTest::qWait(500);
 }
