@@ -604,6 +604,7 @@ TEST_F(DaylightSavingTest, CountdownRunsItsLengthAcrossTheChangeBothWays)
         EXPECT_GT(rangMs, kLeadSeconds * 1000 / kRate) << "rang before the change";
         const double fakeSeconds = static_cast<double>(rangMs - startedMs) * kRate / 1000;
         EXPECT_NEAR(fakeSeconds, 120, 25) << "rang after " << fakeSeconds << " fake seconds";
+        RecordProperty(std::string(c.name) + "_fake_seconds", std::to_string(fakeSeconds));
         EXPECT_EQ(stopClock(), 0);
     }
 }
