@@ -190,12 +190,15 @@ void frmClock::setWindowRegion(const std::optional<PixelBox>& box)
 {
     m_Circle = box;
     const std::optional<QRegion> region = box ? std::optional(regionOf(ellipseSpans(*box))) : std::nullopt;
-    if (m_Translucent)
+    if (m_Translucent) {
         setInputShape(*this, region);
-    else if (region)
-        setMask(*region);
-    else
-        clearMask();
+    } else if (!setWindowShape(*this, region)) {
+        // Not on X11: Qt's own mask, which clips painting as well.
+        if (region)
+            setMask(*region);
+        else
+            clearMask();
+    }
     update();
 }
 

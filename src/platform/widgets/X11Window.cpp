@@ -162,25 +162,43 @@ bool compositorActive()
     return owned;
 }
 
-void setInputShape(QWidget& window, const std::optional<QRegion>& region)
+namespace {
+
+bool setShape(QWidget& window, xcb_shape_kind_t kind, const std::optional<QRegion>& region)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
-        return;
+        return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (!region) {
-        // A null mask restores the default: input wherever the window is.
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
+        // A null mask restores the default: the whole window.
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
     } else {
+        // Window pixels are device-independent; the server counts device pixels.
+        const qreal ratio = window.devicePixelRatioF();
         std::vector<xcb_rectangle_t> rectangles;
         for (const QRect& r : *region) {
-            rectangles.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+            const QRect device((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+            rectangles.push_back({static_cast<std::int16_t>(device.x()), static_cast<std::int16_t>(device.y()),
+                static_cast<std::uint16_t>(device.width()), static_cast<std::uint16_t>(device.height())});
         }
-        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
             static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
     }
     xcb_flush(connection);
+    return true;
+}
+
+} // namespace
+
+bool setWindowShape(QWidget& window, const std::optional<QRegion>& region)
+{
+    return setShape(window, XCB_SHAPE_SK_BOUNDING, region);
+}
+
+void setInputShape(QWidget& window, const std::optional<QRegion>& region)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, region);
 }
 
 } // namespace maruclock

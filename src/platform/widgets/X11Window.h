@@ -25,6 +25,12 @@ bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 // _NET_WM_CM_Sn selection), so translucent windows blend with what is below.
 bool compositorActive();
 
+// Cuts the window to region, in window pixels, through the X SHAPE extension; no
+// region makes it a full rectangle again. Unlike QWidget::setMask it leaves Qt's
+// painting unclipped, so the face is still copied as one rectangle. False on other
+// platforms, where the caller uses QWidget::setMask.
+bool setWindowShape(QWidget& window, const std::optional<QRegion>& region);
+
 // Limits where the window takes pointer input, in window pixels, leaving what it
 // shows alone; no region takes the limit away. Does nothing on other platforms.
 void setInputShape(QWidget& window, const std::optional<QRegion>& region);
