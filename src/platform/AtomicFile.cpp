@@ -1,8 +1,11 @@
 #include "AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +88,27 @@ bool writeAll(int fd, std::string_view content)
     return true;
 }
 
+// Temporary files that an earlier save left behind when it was killed between
+// making the file and renaming it: "<name>.XXXXXX", as mkostemp names them.
+void removeStaleTemporaries(const std::string& directory, const std::string& target)
+{
+    const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".";
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool temporary = name.size() == prefix.size() + 6 && name.starts_with(prefix)
+            && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+        struct stat info {};
+        if (temporary && ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 FileContents readWholeFile(const std::string& path)
@@ -139,6 +163,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content)
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
         ::fsync(dir.get());
+    removeStaleTemporaries(directory, target);
     return true;
 }
 

@@ -21,7 +21,9 @@ FileContents readWholeFile(const std::string& path);
 // whole: the content goes to a temporary file in the same directory, is flushed to
 // disk and then renamed over the old one. A symbolic link is followed, so the file it
 // points to is replaced and the link stays. Missing parent directories are created
-// (mode 0700). The old file's permissions are kept. False when nothing was replaced.
+// (mode 0700). The old file's permissions are kept. Temporaries that an earlier,
+// killed save left behind are removed after a save succeeds. False when nothing was
+// replaced.
 bool writeFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace maruclock

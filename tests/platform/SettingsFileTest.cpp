@@ -98,6 +98,18 @@ TEST_F(SettingsFileTest, SavingKeepsForeignKeysSectionsCommentsAndPermissions)
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(SettingsFileTest, ASaveRemovesTemporariesThatAKilledSaveLeftBehind)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    put(folder / "maruclock.ini.a1B2c3", "half a save");
+    put(folder / "maruclock.ini.keep", "someone else's");
+    put(folder / "other.ini.a1B2c3", "another program's");
+    ASSERT_TRUE(save(defaultSettings(kInitialFont)));
+    EXPECT_FALSE(fs::exists(folder / "maruclock.ini.a1B2c3"));
+    EXPECT_TRUE(fs::exists(folder / "maruclock.ini.keep"));
+    EXPECT_TRUE(fs::exists(folder / "other.ini.a1B2c3"));
+}
+
 TEST_F(SettingsFileTest, TruncatedOrJunkFilesNeverFailTheLoad)
 {
     StoredSettings values = defaultSettings(kInitialFont);
