@@ -90,8 +90,11 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
             QStringLiteral("--class"), QStringLiteral("maruclock")}).section(QLatin1Char('\n'), 0, 0);
         return !id.isEmpty();
     }, timeoutMs);
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        qWarning("no clock window: the program %s", running() ? "is still running"
+            : qPrintable(QStringLiteral("ended with status %1").arg(m_Process.exitCode())));
         return std::nullopt;
+    }
     m_WindowId = id;
     const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QRect geometry;

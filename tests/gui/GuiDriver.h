@@ -31,7 +31,8 @@ public:
     std::optional<int> runSecondCopy(int timeoutMs) const;
 
     // The clock window's id and outer geometry once it is mapped.
-    std::optional<QRect> waitForWindow(int timeoutMs = 10'000);
+    // Generous: a loaded machine running the whole suite at once can be slow to start it.
+    std::optional<QRect> waitForWindow(int timeoutMs = 30'000);
     QString windowId() const { return m_WindowId; }
     qint64 processId() const { return m_Process.processId(); }
 
