@@ -178,6 +178,40 @@ protected:
         return found.has_value();
     }
 
+    // Why startClock found no window: whether the clock still runs, and where its
+    // threads wait.
+    std::string noWindow() const
+    {
+        if (!clock.running())
+            return "the clock is not running";
+        std::string where = "the clock runs; its threads wait in:";
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(clock.processId());
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile wchan(tasks + QLatin1Char('/') + task + QStringLiteral("/wchan"));
+            QFile comm(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
+            wchan.open(QIODevice::ReadOnly);
+            comm.open(QIODevice::ReadOnly);
+            where += " " + comm.readAll().trimmed().toStdString() + "@" + wchan.readAll().toStdString();
+        }
+        // And what became of its windows: mapped or not, and how large.
+        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(clock.processId())});
+        where += "; its windows:";
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QProcess info;
+            info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+            info.waitForFinished(5000);
+            QString state;
+            for (const QString& line : QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+                const QString l = line.trimmed();
+                if (l.startsWith(QLatin1String("Map State:")) || l.startsWith(QLatin1String("Width:"))
+                    || l.startsWith(QLatin1String("Height:")))
+                    state += QLatin1Char(' ') + l;
+            }
+            where += " " + id.toStdString() + state.toStdString() + ";";
+        }
+        return where;
+    }
+
     // The orderly end: SIGTERM, and the exit status.
     std::optional<int> stopClock()
     {
@@ -218,7 +252,7 @@ protected:
     // save everything; the old lines stay as they were, the missing keys follow.
     void expectTheNextRunSaves()
     {
-        ASSERT_TRUE(startClock());
+        ASSERT_TRUE(startClock()) << noWindow();
         ASSERT_EQ(stopClock(), 0);
         const std::string saved = readBytes(clock.settingsPath());
         EXPECT_TRUE(isCompleteSave(clock.settingsPath())) << saved;
@@ -234,7 +268,7 @@ TEST_F(SettingsFolderFaultTest, ReadOnlyFolderKeepsTheOldFileAndTheNextRunSaves)
     writeBytes(clock.settingsPath(), kOldSettings);
     ASSERT_TRUE(folder.setReadOnly(true));
 
-    ASSERT_TRUE(startClock()) << "no window with a read-only settings folder";
+    ASSERT_TRUE(startClock()) << "no window with a read-only settings folder: " << noWindow();
     doubleClickWindow(); // round to rectangular: there is a change to save
     EXPECT_EQ(stopClock(), 0) << "the clock did not end in order";
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings);
@@ -250,7 +284,7 @@ TEST_F(SettingsFolderFaultTest, FullDiskAtUnloadKeepsTheOldFileAndTheNextRunSave
     ASSERT_TRUE(folder.mounted());
     writeBytes(clock.settingsPath(), kOldSettings);
 
-    ASSERT_TRUE(startClock());
+    ASSERT_TRUE(startClock()) << noWindow();
     // Fill the disk after the load, so that the unload meets it full.
     const QString filler = configFolder() + QStringLiteral("/filler");
     {
@@ -365,7 +399,7 @@ TEST_F(ProgramKillTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
         // A file the program rewrites: keys missing, one in another form.
         const std::string old = "; run " + std::to_string(i) + "\n[General]\nTimer1=4.6\nMyNote=kept\n";
         writeBytes(clock.settingsPath(), old);
-        ASSERT_TRUE(startClock()) << "run " << i;
+        ASSERT_TRUE(startClock()) << "run " << i << ": " << noWindow();
         pause(150);
         clock.terminate(); // the unload writes the settings...
         pause(delayMs(random));
@@ -445,7 +479,7 @@ TEST_F(RandomSettingsFileTest, JunkLoadsPaintsAndSavesWithNothingLost)
         const StoredSettings a = readAllSettings(GeneralSettingsStore(junk), {"FallbackA", 9, false, false});
         const StoredSettings b = readAllSettings(GeneralSettingsStore(junk), {"FallbackB", 11, true, true});
 
-        ASSERT_TRUE(startClock()) << "no window";
+        ASSERT_TRUE(startClock()) << noWindow();
         pause(1200); // a few faces painted
         ASSERT_EQ(stopClock(), 0);
 
@@ -488,7 +522,7 @@ TEST_F(StartupFaultTest, KillsAtRandomMomentsNeverLeaveABlockingLock)
     EXPECT_TRUE(QFileInfo::exists(lockPath())) << "no lock file was left to be stale";
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings) << "a killed run touched the settings";
 
-    ASSERT_TRUE(startClock()) << "a stale lock blocked the start";
+    ASSERT_TRUE(startClock()) << "a stale lock blocked the start? " << noWindow();
     EXPECT_EQ(stopClock(), 0);
     EXPECT_TRUE(isCompleteSave(clock.settingsPath()));
 }
