@@ -93,6 +93,10 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
     if (id.isEmpty()) {
         qWarning("no clock window: the program %s", running() ? "is still running"
             : qPrintable(QStringLiteral("ended with status %1").arg(m_Process.exitCode())));
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        tree.waitForFinished(5000);
+        qWarning("%s", tree.readAllStandardOutput().constData());
         return std::nullopt;
     }
     m_WindowId = id;
@@ -134,7 +138,7 @@ QStringList fakeTimeEnvironment(const QString& fakeTime)
     QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
     if (!sanitizer.isEmpty())
         sanitizer += QLatin1Char(':');
-    return {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"),
+    return {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"),
         QStringLiteral("FAKETIME=") + fakeTime, QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"),
         QStringLiteral("ASAN_OPTIONS=") + sanitizer + QStringLiteral("verify_asan_link_order=0")};
 }
