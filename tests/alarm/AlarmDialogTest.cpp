@@ -4,6 +4,7 @@
 #include "platform/widgets/ProgramEnd.h"
 #include "settings/SettingsPersistence.h"
 #include "support/FakeClockPort.h"
+#include "support/QtApplicationEnvironment.h"
 #include "support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,8 @@
 namespace maruclock::test {
 namespace {
 
-// One QApplication for all tests, gone before the static objects of Qt are.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "alarm_dialog_test";
-        static char* argv[] = {name, nullptr};
-        m_App = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_App.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_App;
-};
-
-::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+::testing::Environment* const kQt
+    = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QApplication>("alarm_dialog_test"));
 
 // The alarm dialog that is open now, if any.
 QDialog* openAlarm()

@@ -5,6 +5,8 @@
 #include "SinkRecorder.h"
 #include "gui/GuiDriver.h"
 
+#include "support/QtApplicationEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -17,23 +19,8 @@
 namespace maruclock::test {
 namespace {
 
-// One QCoreApplication for all tests, for the processes they start.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "alarm_gui_test";
-        static char* argv[] = {name, nullptr};
-        m_App = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_App.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_App;
-};
-
-::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+::testing::Environment* const kQt
+    = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QCoreApplication>("alarm_gui_test"));
 
 // Face colours far from each other and from the dialog's grey; 0x00BBGGRR stored.
 const QColor kBack(250, 230, 90);

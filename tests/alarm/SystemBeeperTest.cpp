@@ -2,6 +2,7 @@
 // scripts/with-xvfb --pulse, a server that is not there, and one that never answers.
 #include "SinkRecorder.h"
 #include "platform/widgets/SystemBeeper.h"
+#include "support/QtApplicationEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,8 @@
 namespace maruclock::test {
 namespace {
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "alarm_sound_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
+::testing::Environment* const kQt
+    = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QCoreApplication>("alarm_sound_test"));
 
 // Runs the event loop, where the beeper's deadlines and the sound thread's
 // fallbacks arrive.
@@ -92,7 +87,6 @@ private:
 
 class SystemBeeperTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { application(); }
 
     // Beeps like the alarm, every half second, then waits out the answer deadline.
     void beepLikeTheAlarm(SystemBeeper& beeper, int times)

@@ -54,7 +54,7 @@ private:
 };
 
 // Environment entries that run the program under libfaketime with the given
-// FAKETIME specification ("@2026-03-01 10:10:20", "+0 x10", ...). Under
+// FAKETIME setting ("@2026-03-01 10:10:20", "+0 x10", ...). Under
 // AddressSanitizer the preloaded library would come before the sanitizer's
 // runtime, which it refuses unless told otherwise.
 QStringList fakeTimeEnvironment(const QString& fakeTime);

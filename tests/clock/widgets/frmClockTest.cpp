@@ -2,6 +2,7 @@
 #include "clock/widgets/frmClock.h"
 #include "support/FakeClockPort.h"
 #include "support/FakeTimeSource.h"
+#include "support/QtApplicationEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <memory>
-
 namespace maruclock::test {
 namespace {
+
+::testing::Environment* const kQt
+    = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QApplication>("clock_window_test"));
 
 // The real clock window on the offscreen platform, at a fake time and with its
 // settings in a private directory.
 class frmClockTest : public ::testing::Test {
 protected:
-    // The application lives for this test alone, so it goes before Qt's own statics.
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "frmClockTest";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    }
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
 
     void writeSettings(const char* text)
     {
@@ -47,7 +41,6 @@ protected:
         action->trigger();
     }
 
-    std::unique_ptr<QApplication> app;
     QTemporaryDir config;
     ClockSettings settings;
     FakeTimeSource time{at(10, 0, 0, 200)};

@@ -2,6 +2,7 @@
 
 #include "settings/ClockSettings.h"
 #include "settings/widgets/Pickers.h"
+#include "support/QtApplicationEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,24 +25,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace maruclock::test {
 
-// One QApplication for every test of the executable.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "settings_dialog_test";
-        static char* argv[] = {name, nullptr};
-        m_App = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_App.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_App;
-};
-
-inline ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+inline ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(
+    new QtApplicationEnvironment<QApplication>("settings_dialog_test"));
 
 // Pickers that answer from queues and remember what they were started from. An empty
 // queue answers as a cancelled picker does.
