@@ -207,6 +207,12 @@ protected:
                     || l.startsWith(QLatin1String("Height:")))
                     state += QLatin1Char(' ') + l;
             }
+            // Set by the window manager once it manages the window.
+            QProcess props;
+            props.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                QStringLiteral("_NET_WM_STATE")});
+            props.waitForFinished(5000);
+            state += QLatin1Char(' ') + QString::fromLocal8Bit(props.readAllStandardOutput()).simplified();
             where += " " + id.toStdString() + state.toStdString() + ";";
         }
         return where;
