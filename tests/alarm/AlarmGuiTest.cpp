@@ -87,11 +87,8 @@ protected:
 
     QRect startClock(const QString& settings, const QStringList& environment = {})
     {
-        clock.writeSettings(settings);
-        clock.start(environment);
-        const auto window = clock.waitForWindow();
+        const auto window = clock.launch(settings, environment);
         EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
-        pause(700); // first paint and the window manager's placement
         return window.value_or(QRect());
     }
 

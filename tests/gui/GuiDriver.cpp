@@ -68,6 +68,16 @@ void ClockProcess::start(const QStringList& extraEnvironment)
     m_Process.waitForStarted();
 }
 
+std::optional<QRect> ClockProcess::launch(const QString& settings, const QStringList& extraEnvironment)
+{
+    writeSettings(settings);
+    start(extraEnvironment);
+    const auto window = waitForWindow();
+    if (window)
+        pause(700);
+    return window;
+}
+
 std::optional<int> ClockProcess::runSecondCopy(int timeoutMs) const
 {
     QProcess second;

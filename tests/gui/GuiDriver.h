@@ -26,6 +26,10 @@ public:
 
     // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime.
     void start(const QStringList& extraEnvironment = {});
+    // Writes the settings file, starts the program and waits for its window, then a
+    // moment for the first paint and the window manager's placement. Empty when no
+    // window came.
+    std::optional<QRect> launch(const QString& settings, const QStringList& extraEnvironment = {});
     // Another copy with the same directories; returns its exit status, or nothing
     // when it was still running after timeoutMs.
     std::optional<int> runSecondCopy(int timeoutMs) const;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,23 @@ namespace maruclock::test {
 
 inline ::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(
     new QtApplicationEnvironment<QApplication>("settings_dialog_test"));
+
+// Where a part of a scroll bar (an arrow, the thumb) lies, in the bar's pixels.
+inline QRect scrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
 
 // Pickers that answer from queues and remember what they were started from. An empty
 // queue answers as a cancelled picker does.

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextLayout>
 
@@ -228,17 +227,7 @@ TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
         waitUntilManaged(d);
         QScrollBar& bar = child<QScrollBar>(d, "hsbTimer0");
         const QLabel& label = child<QLabel>(d, "lblTimer0");
-        QStyleOptionSlider option;
-        option.initFrom(&bar);
-        option.orientation = Qt::Horizontal;
-        option.state |= QStyle::State_Horizontal;
-        option.minimum = bar.minimum();
-        option.maximum = bar.maximum();
-        option.sliderPosition = bar.sliderPosition();
-        option.sliderValue = bar.value();
-        option.singleStep = bar.singleStep();
-        option.pageStep = bar.pageStep();
-        const QRect thumb = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+        const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
         const QPoint from = bar.mapToGlobal(thumb.center());
 
         const auto xdotool = [](const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); };

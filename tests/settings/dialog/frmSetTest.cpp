@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace maruclock::test {
@@ -38,18 +37,7 @@ void press(QDialog& dialog, Qt::Key key)
 // A click on one of the scroll bar's arrows (SC_ScrollBarAddLine or SubLine).
 void clickArrow(QScrollBar& bar, QStyle::SubControl arrow)
 {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    const QRect area = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar);
+    const QRect area = scrollBarPart(bar, arrow);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, area.center());
 }
 
