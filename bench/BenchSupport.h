@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock/ClockWindowPort.h"
-#include "clock/TimeSource.h"
+#include "clock/ClockView.h"
+#include "base/TimeSource.h"
 #include "clock/widgets/QtFaceSurface.h"
 
 #include <QSize>
@@ -24,7 +24,7 @@ private:
 
 // The clock window's port around the real Qt surface, with no window behind it:
 // what DrawClock costs without the expose that follows it.
-class SurfacePort : public ClockWindowPort {
+class SurfacePort : public ClockView {
 public:
     // logicalPixels: the client area's side in device-independent pixels; twips
     // per pixel are those of a 96 DPI screen.
@@ -32,7 +32,7 @@ public:
 
     FaceSurface& surface() override { return m_Surface; }
     ShapeMetrics shapeMetrics() const override;
-    void setWindowRegion(const std::optional<PixelBox>&) override {}
+    void setRoundShape(const std::optional<PixelRect>&) override {}
     void setCaptionBarVisible(bool) override {}
     void setTopMost(bool) override {}
     void setChimeTimerRunning(bool) override {}

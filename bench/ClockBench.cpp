@@ -2,10 +2,10 @@
 // that finds the second unchanged, and reading and writing the seventeen settings.
 #include "BenchSupport.h"
 
-#include "clock/ClockWindow.h"
-#include "platform/SettingsFile.h"
+#include "clock/ClockController.h"
+#include "settings/SettingsFile.h"
 #include "platform/SystemTimeSource.h"
-#include "settings/SettingsPersistence.h"
+#include "settings/StoredSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ public:
     void beep() override {}
 };
 
-InitialFont applicationFont()
+Font applicationFont()
 {
     const QFont font = QGuiApplication::font();
     return {font.family().toStdString(), font.pointSizeF() > 0 ? font.pointSizeF() : 9, false, false};
@@ -40,13 +40,13 @@ struct LoadedClock {
         : port(pixels, devicePixelRatio), window(port, time, beeper, settings)
     {
         SettingsFile noFile;
-        window.Load(GeneralSettingsStore(noFile), applicationFont());
+        window.load(GeneralSettingsStore(noFile), applicationFont());
     }
 
     SurfacePort port;
     NoBeep beeper;
     ClockSettings settings;
-    ClockWindow window;
+    ClockController window;
 };
 
 // One face per iteration, each a second later than the one before, so the hands
@@ -57,7 +57,7 @@ void BM_DrawClock(benchmark::State& state)
     LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
     for (auto _ : state) {
         time.nextSecond();
-        clock.window.DrawClock();
+        clock.window.onTick();
     }
     benchmark::DoNotOptimize(clock.port.qtSurface().image().constBits());
     state.counters["device_px"] = static_cast<double>(clock.port.qtSurface().image().width());
@@ -70,11 +70,11 @@ void BM_DrawCountdown60(benchmark::State& state)
 {
     SetTime time;
     LoadedClock clock(200, 1, time);
-    clock.settings.Timer1 = 60;
-    clock.window.onMenuCommand(kMenuTimer1);
+    clock.settings.countdownMinutes[0] = 60;
+    clock.window.onMenuCommand(MenuCommand::Countdown1);
     for (auto _ : state) {
         time.nextSecond();
-        clock.window.DrawClock();
+        clock.window.onTick();
     }
 }
 BENCHMARK(BM_DrawCountdown60)->Unit(benchmark::kMicrosecond);
@@ -114,9 +114,9 @@ public:
         }
         m_Dir = pattern;
         StoredSettings values = defaultSettings(applicationFont());
-        values.clock.Timer1 = 3;
-        values.clock.Timer2 = 10;
-        values.clock.Timer3 = 60;
+        values.clock.countdownMinutes[0] = 3;
+        values.clock.countdownMinutes[1] = 10;
+        values.clock.countdownMinutes[2] = 60;
         SettingsFile file(path());
         GeneralSettingsStore store(file);
         writeAllSettings(store, values);
@@ -142,7 +142,7 @@ fs::path memoryBackedTemp()
 void BM_ReadSettingsFile(benchmark::State& state)
 {
     const SettingsFolder folder(memoryBackedTemp());
-    const InitialFont font = applicationFont();
+    const Font font = applicationFont();
     for (auto _ : state) {
         SettingsFile file(folder.path());
         benchmark::DoNotOptimize(readAllSettings(GeneralSettingsStore(file), font));
@@ -161,7 +161,7 @@ void BM_WriteSettingsFile(benchmark::State& state)
     StoredSettings values = readAllSettings(store, applicationFont());
     bool saved = true;
     for (auto _ : state) {
-        values.clock.SecColor ^= 1; // a real change every time
+        values.clock.colours.secondHand ^= 1; // a real change every time
         writeAllSettings(store, values);
         saved = file.save() && saved;
     }
@@ -176,7 +176,7 @@ void BM_ReadWriteSeventeenInMemory(benchmark::State& state)
     const SettingsFolder folder(memoryBackedTemp());
     SettingsFile file(folder.path());
     GeneralSettingsStore store(file);
-    const InitialFont font = applicationFont();
+    const Font font = applicationFont();
     for (auto _ : state) {
         const StoredSettings values = readAllSettings(store, font);
         writeAllSettings(store, values);

@@ -3,10 +3,10 @@
 // dial, written back and saved. Nothing may crash or hang, every value must be what
 // its text says within its field's type (or the key's default), and the saved file
 // must read back to the same values and save again to the same bytes.
-#include "clock/ClockWindow.h"
-#include "platform/AtomicFile.h"
-#include "platform/SettingsFile.h"
-#include "settings/SettingsPersistence.h"
+#include "clock/ClockController.h"
+#include "settings/AtomicFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/StoredSettings.h"
 #include "settings/ValueConversion.h"
 
 #include <cmath>
@@ -23,7 +23,7 @@
 namespace maruclock::fuzz {
 namespace {
 
-const InitialFont kInitialFont{"Sans", 9, false, false};
+const Font kInitialFont{"Sans", 9, false, false};
 
 // Every failed property ends the run with its key, so libFuzzer keeps the input.
 [[noreturn]] void fail(const char* what, const char* key)
@@ -47,7 +47,7 @@ class CountingSurface : public FaceSurface {
 public:
     double widthTwips() const override { return 2775; }
     double heightTwips() const override { return 2535; }
-    void setFont(const FontSpec& font) override { m_Font = font; }
+    void setFont(const Font& font) override { m_Font = font; }
     void setBackColor(Colour) override {}
     void setFillColor(Colour) override {}
     void setForeColor(Colour) override {}
@@ -57,34 +57,34 @@ public:
             fail("pen width out of range", "-");
     }
     void clear() override { ++pictures; }
-    void circle(FacePoint, std::int32_t radius) override
+    void circle(TwipsPoint, std::int32_t radius) override
     {
         if (radius < 0)
             fail("negative radius", "-");
     }
-    void line(FacePoint, FacePoint) override {}
-    void point(FacePoint) override { ++points; }
+    void line(TwipsPoint, TwipsPoint) override {}
+    void point(TwipsPoint) override { ++points; }
     TextExtent textExtent(const std::string& text) override { return {60.0 * text.size(), 200}; }
-    void printText(FacePoint, const std::string& text) override
+    void printText(TwipsPoint, const std::string& text) override
     {
         if (text.empty() || text.size() > 24)
             fail("face text of unexpected length", "-");
     }
     void present() override {}
 
-    const FontSpec& font() const { return m_Font; }
+    const Font& font() const { return m_Font; }
     long pictures = 0;
     long points = 0;
 
 private:
-    FontSpec m_Font;
+    Font m_Font;
 };
 
-class FuzzPort : public ClockWindowPort {
+class FuzzPort : public ClockView {
 public:
     FaceSurface& surface() override { return face; }
     ShapeMetrics shapeMetrics() const override { return {2775, 2535, 15, 15, 4, 4}; }
-    void setWindowRegion(const std::optional<PixelBox>&) override {}
+    void setRoundShape(const std::optional<PixelRect>&) override {}
     void setCaptionBarVisible(bool) override {}
     void setTopMost(bool) override {}
     void setChimeTimerRunning(bool) override {}
@@ -176,23 +176,23 @@ void checkLoaded(const SettingsStore& store, const StoredSettings& got)
     };
     const ClockSettings& c = got.clock;
     const ClockSettings& d = defaults.clock;
-    flag("Round", got.Round, defaults.Round);
-    flag("TopMost", got.TopMost, defaults.TopMost);
-    integer("EdgeColor", c.EdgeColor, d.EdgeColor);
-    integer("BackColor", c.BackColor, d.BackColor);
-    integer("ForeColor", c.ForeColor, d.ForeColor);
-    integer("HourColor", c.HourColor, d.HourColor);
-    integer("MinColor", c.MinColor, d.MinColor);
-    integer("SecColor", c.SecColor, d.SecColor);
-    string("FontName", c.FontName, d.FontName);
-    integer("FontSize", c.FontSize, d.FontSize);
-    flag("FontBold", c.FontBold, d.FontBold);
-    flag("FontItalic", c.FontItalic, d.FontItalic);
-    integer("Timer1", c.Timer1, d.Timer1);
-    integer("Timer2", c.Timer2, d.Timer2);
-    integer("Timer3", c.Timer3, d.Timer3);
-    string("Caption", c.Caption, d.Caption);
-    flag("Beep", c.Beep, d.Beep);
+    flag("Round", got.round, defaults.round);
+    flag("TopMost", got.topMost, defaults.topMost);
+    integer("EdgeColor", c.colours.edge, d.colours.edge);
+    integer("BackColor", c.colours.back, d.colours.back);
+    integer("ForeColor", c.colours.fore, d.colours.fore);
+    integer("HourColor", c.colours.hourHand, d.colours.hourHand);
+    integer("MinColor", c.colours.minuteHand, d.colours.minuteHand);
+    integer("SecColor", c.colours.secondHand, d.colours.secondHand);
+    string("FontName", c.font.family, d.font.family);
+    integer("FontSize", c.font.points, d.font.points);
+    flag("FontBold", c.font.bold, d.font.bold);
+    flag("FontItalic", c.font.italic, d.font.italic);
+    integer("Timer1", c.countdownMinutes[0], d.countdownMinutes[0]);
+    integer("Timer2", c.countdownMinutes[1], d.countdownMinutes[1]);
+    integer("Timer3", c.countdownMinutes[2], d.countdownMinutes[2]);
+    string("Caption", c.alarmText, d.alarmText);
+    flag("Beep", c.hourlyChime, d.hourlyChime);
 }
 
 // --- the settings file on tmpfs -------------------------------------------------
@@ -267,20 +267,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzPort port;
     SilentBeeper beeper;
     ClockSettings settings;
-    ClockWindow window(port, time, beeper, settings);
+    ClockController window(port, time, beeper, settings);
 
-    window.Load(store, kInitialFont);
+    window.load(store, kInitialFont);
     const StoredSettings loaded{window.round(), window.topMost(), settings};
     checkLoaded(store, loaded);
-    if (port.face.font() != FontSpec{settings.FontName, settings.FontSize, settings.FontBold, settings.FontItalic})
+    if (port.face.font() != Font{settings.font.family, settings.font.points, settings.font.bold, settings.font.italic})
         fail("the face font is not the loaded font", "FontName");
 
     // A second later; then each stored countdown as a dial, through its first
     // second, its last and its end: lengths may be anything a 16-bit number holds.
     time.set({2026, 3, 1, 23, 59, 59, 0});
     window.onTick();
-    for (const int item : {kMenuTimer1, kMenuTimer2, kMenuTimer3}) {
-        const std::int16_t minutes = PopupMenu::timerLength(item, settings);
+    for (const int item : {MenuCommand::Countdown1, MenuCommand::Countdown2, MenuCommand::Countdown3}) {
+        const std::int16_t minutes = MenuModel::timerLength(item, settings);
         if (minutes == 0)
             continue;
         time.set(afterMidnight(0));
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         window.onMenuCommand(item); // starts the countdown and paints its dial
         if (minutes < 0) {
             // Nothing remains of a negative length: it rings at once, and only once.
-            if (port.alarms != alarmsBefore + 1 || window.timerMinutes() != 0)
+            if (port.alarms != alarmsBefore + 1 || window.countdownMinutes() != 0)
                 fail("a negative countdown did not ring once at once", "Timer");
             continue;
         }
@@ -302,13 +302,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         time.set(afterMidnight(length));
         window.DrawClock();
         window.DrawClock();
-        if (port.alarms != alarmsBefore + 1 || window.timerMinutes() != 0)
+        if (port.alarms != alarmsBefore + 1 || window.countdownMinutes() != 0)
             fail("a countdown did not ring exactly once at its end", "Timer");
     }
-    if (window.hourDivisions() != 12 || window.minuteDivisions() != 60 || window.timerMinutes() != 0)
+    if (window.hourDivisions() != 12 || window.minuteDivisions() != 60 || window.countdownMinutes() != 0)
         fail("clock mode not restored", "-");
 
-    window.Unload(store);
+    window.unload(store);
     if (!file.save())
         fail("a save to a writable folder failed", "-");
 

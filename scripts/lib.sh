@@ -4,18 +4,28 @@
 # The repository root (the parent of this file's folder).
 MARUCLOCK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Configures a build folder with Ninja:  maruclock_configure DIR [CMAKE_ARG...]
+# The build folder of a configure preset of CMakePresets.json.
+maruclock_preset_dir() {
+    case $1 in
+        dev) echo build ;;
+        *) echo "build-$1" ;;
+    esac
+}
+
+# Configures a build folder from a preset:  maruclock_configure PRESET [CMAKE_ARG...]
 # A folder left configured for another generator is started afresh, since
 # CMake refuses to switch generators in place.
 maruclock_configure() {
-    local dir=$1
+    local preset=$1
     shift
+    local dir
+    dir=$(maruclock_preset_dir "$preset")
     local cache=$MARUCLOCK_ROOT/$dir/CMakeCache.txt
     if [[ -f $cache ]] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
         echo "note: $dir/ was configured for another generator; starting it afresh" >&2
         rm -rf "${MARUCLOCK_ROOT:?}/$dir"
     fi
-    cmake -S "$MARUCLOCK_ROOT" -B "$MARUCLOCK_ROOT/$dir" -G Ninja "$@"
+    (cd "$MARUCLOCK_ROOT" && cmake --preset "$preset" "$@")
 }
 
 maruclock_jobs() {

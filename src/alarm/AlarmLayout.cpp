@@ -1,19 +1,19 @@
 #include "AlarmLayout.h"
 
-#include "clock/Rounding.h"
+#include "base/Rounding.h"
 
 namespace maruclock {
 
-AlarmLayout layOutAlarm(double clientWidth, double clientHeight, double captionHeight, double buttonWidth,
+AlarmLayout layOutAlarm(double clientWidth, double clientHeight, double textHeight, double buttonWidth,
     double buttonHeight)
 {
     AlarmLayout layout;
-    layout.caption.left = 0;
-    layout.caption.top = static_cast<double>(half(roundHalfEven(clientHeight - (buttonHeight + captionHeight))));
-    layout.caption.width = clientWidth;
-    layout.caption.height = captionHeight;
-    layout.button.left = static_cast<double>(half(roundHalfEven(clientWidth - buttonWidth)));
-    layout.button.top = layout.caption.top + layout.caption.height;
+    layout.text.x = 0;
+    layout.text.y = static_cast<double>(half(roundHalfEven(clientHeight - (buttonHeight + textHeight))));
+    layout.text.width = clientWidth;
+    layout.text.height = textHeight;
+    layout.button.x = static_cast<double>(half(roundHalfEven(clientWidth - buttonWidth)));
+    layout.button.y = layout.text.y + layout.text.height;
     layout.button.width = buttonWidth;
     layout.button.height = buttonHeight;
     return layout;

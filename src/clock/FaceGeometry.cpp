@@ -1,6 +1,6 @@
 #include "FaceGeometry.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ FaceGeometry FaceGeometry::forClientArea(double width, double height)
     return g;
 }
 
-FacePoint FaceGeometry::pointAt(double angleDegrees, std::int32_t radius) const
+TwipsPoint FaceGeometry::pointAt(double angleDegrees, std::int32_t radius) const
 {
     const double t = (90 - angleDegrees) * kFacePi / 180;
     return {toTwips(radius * std::cos(t) + cx), toTwips(-std::sin(t) * radius + cy)};

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "base/Units.h"
+
 #include <cstdint>
 
 namespace maruclock {
 
-// A point on the clock window's client area, in twips, y growing downwards.
-struct FacePoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend bool operator==(const FacePoint&, const FacePoint&) = default;
-};
-
 // The face's centre and radii for a client area of width x height twips. The centre
 // sits 15 twips up and left of the true middle; every radius is a fraction of the
-// smaller side.
+// smaller side. All in twips.
 struct FaceGeometry {
     std::int32_t cx = 0;
     std::int32_t cy = 0;
@@ -25,9 +20,10 @@ struct FaceGeometry {
 
     static FaceGeometry forClientArea(double width, double height);
 
+    TwipsPoint centre() const { return {cx, cy}; }
     // The point at radius r and a clockwise angle in degrees from twelve o'clock.
     // Any angle works: 690 degrees points where 330 does.
-    FacePoint pointAt(double angleDegrees, std::int32_t radius) const;
+    TwipsPoint pointAt(double angleDegrees, std::int32_t radius) const;
 };
 
 } // namespace maruclock

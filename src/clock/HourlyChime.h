@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LocalDateTime.h"
+#include "base/LocalDateTime.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ public:
     // 12 at midnight and noon, 1 at 1 and 13 o'clock, ...
     static int beepsForHour(int hour);
 
-    // Called once per second change: true when the beep timer is to be started.
+    // Called once per second change: true when the pacing timer is to be started.
     bool trigger(bool beepEnabled, const LocalDateTime& now) const;
 
     // The timer fired: give one beep. True when the timer is to be started again.
@@ -24,18 +24,16 @@ public:
     bool onTimer(int hourNow, Beep&& beep)
     {
         beep();
-        ++s_ChimeCount;
-        if (s_ChimeCount >= beepsForHour(hourNow)) {
-            s_ChimeCount = 0;
+        ++m_BeepsGiven;
+        if (m_BeepsGiven >= beepsForHour(hourNow)) {
+            m_BeepsGiven = 0;
             return false;
         }
         return true;
     }
 
-    std::int16_t beepsGiven() const { return s_ChimeCount; }
-
 private:
-    std::int16_t s_ChimeCount = 0;
+    std::int16_t m_BeepsGiven = 0; // in the chime under way; 0 between chimes
 };
 
 } // namespace maruclock

@@ -1,6 +1,6 @@
 #include "WindowShape.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ int toPixels(double value)
 
 } // namespace
 
-PixelBox inscribedCircle(const ShapeMetrics& m)
+PixelRect inscribedCircle(const ShapeMetrics& m)
 {
     const double w = m.clientWidthTwips;
     const double h = m.clientHeightTwips;
@@ -24,24 +24,21 @@ PixelBox inscribedCircle(const ShapeMetrics& m)
     const int cornerY = wide ? 0 : toPixels((h - w) / 2 / m.twipsPerPixelY);
     const double side = wide ? h / m.twipsPerPixelY : w / m.twipsPerPixelX;
 
-    PixelBox box;
-    box.x1 = cornerX + m.clientLeftInWindow;
-    box.y1 = cornerY + m.clientTopInWindow;
-    box.x2 = toPixels(side + box.x1);
-    box.y2 = toPixels(side + box.y1);
-    return box;
+    const int x = cornerX + m.clientLeftInWindow;
+    const int y = cornerY + m.clientTopInWindow;
+    return {x, y, toPixels(side + x) - x, toPixels(side + y) - y};
 }
 
-std::vector<PixelSpan> ellipseSpans(const PixelBox& box)
+std::vector<PixelSpan> ellipseSpans(const PixelRect& box)
 {
     std::vector<PixelSpan> spans;
-    const double rx = (box.x2 - box.x1) / 2.0;
-    const double ry = (box.y2 - box.y1) / 2.0;
+    const double rx = box.width / 2.0;
+    const double ry = box.height / 2.0;
     if (rx <= 0 || ry <= 0)
         return spans;
-    const double cx = box.x1 + rx;
-    const double cy = box.y1 + ry;
-    for (int y = box.y1; y < box.y2; ++y) {
+    const double cx = box.x + rx;
+    const double cy = box.y + ry;
+    for (int y = box.y; y < box.y + box.height; ++y) {
         const double dy = (y + 0.5 - cy) / ry;
         if (dy * dy >= 1)
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Units.h"
+
 #include <vector>
 
 namespace maruclock {
@@ -15,19 +17,10 @@ struct ShapeMetrics {
     int clientTopInWindow = 0;  // pixels
 };
 
-// An ellipse's bounding box in pixels relative to the outer window's top-left
-// corner; the ellipse spans x1 <= x < x2 and y1 <= y < y2.
-struct PixelBox {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
-
-// The circle inscribed in the client area: the centred square whose side is the
+// The circle inscribed in the client area: the bounding box, in pixels relative to
+// the outer window's top-left corner, of the centred square whose side is the
 // smaller client dimension.
-PixelBox inscribedCircle(const ShapeMetrics& metrics);
+PixelRect inscribedCircle(const ShapeMetrics& metrics);
 
 // One row of pixels of a shape: y, and the pixels x <= px < x + width.
 struct PixelSpan {
@@ -37,8 +30,8 @@ struct PixelSpan {
     friend bool operator==(const PixelSpan&, const PixelSpan&) = default;
 };
 
-// The pixels whose centres lie inside the ellipse of box, row by row from the
-// top; rows without such a pixel are left out.
-std::vector<PixelSpan> ellipseSpans(const PixelBox& box);
+// The pixels whose centres lie inside the ellipse inscribed in box, row by row from
+// the top; rows without such a pixel are left out.
+std::vector<PixelSpan> ellipseSpans(const PixelRect& box);
 
 } // namespace maruclock

@@ -18,13 +18,13 @@ int overlap(int start1, int length1, int start2, int length2)
     return static_cast<int>(std::max<std::int64_t>(0, to - from));
 }
 
-bool reachable(const WindowRect& window, const WindowRect& screen)
+bool reachable(const PixelRect& window, const PixelRect& screen)
 {
     return overlap(window.x, window.width, screen.x, screen.width) >= std::min(kGrabbableEdge, window.width)
         && overlap(window.y, window.height, screen.y, screen.height) >= std::min(kGrabbableEdge, window.height);
 }
 
-std::int64_t distanceSquared(const WindowRect& window, const WindowRect& screen)
+std::int64_t distanceSquared(const PixelRect& window, const PixelRect& screen)
 {
     const std::int64_t dx = (std::int64_t{window.x} + window.width / 2) - (std::int64_t{screen.x} + screen.width / 2);
     const std::int64_t dy = (std::int64_t{window.y} + window.height / 2) - (std::int64_t{screen.y} + screen.height / 2);
@@ -33,7 +33,7 @@ std::int64_t distanceSquared(const WindowRect& window, const WindowRect& screen)
 
 } // namespace
 
-WindowRect placeOnScreens(WindowRect saved, const std::vector<WindowRect>& screens, SizeLimits limits)
+PixelRect placeOnScreens(PixelRect saved, const std::vector<PixelRect>& screens, SizeLimits limits)
 {
     int maxWidth = std::numeric_limits<int>::max();
     int maxHeight = std::numeric_limits<int>::max();
@@ -46,7 +46,7 @@ WindowRect placeOnScreens(WindowRect saved, const std::vector<WindowRect>& scree
     if (screens.empty() || std::any_of(screens.begin(), screens.end(), [&](auto& s) { return reachable(saved, s); }))
         return saved;
 
-    const WindowRect& nearest = *std::min_element(screens.begin(), screens.end(),
+    const PixelRect& nearest = *std::min_element(screens.begin(), screens.end(),
         [&](auto& a, auto& b) { return distanceSquared(saved, a) < distanceSquared(saved, b); });
     saved.x = std::clamp(saved.x, nearest.x, std::max(nearest.x, nearest.x + nearest.width - saved.width));
     saved.y = std::clamp(saved.y, nearest.y, std::max(nearest.y, nearest.y + nearest.height - saved.height));

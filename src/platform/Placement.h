@@ -1,17 +1,10 @@
 #pragma once
 
+#include "base/Units.h"
+
 #include <vector>
 
 namespace maruclock {
-
-// A window's outer rectangle in device-independent pixels.
-struct WindowRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const WindowRect&, const WindowRect&) = default;
-};
 
 struct SizeLimits {
     int minimumWidth = 1;
@@ -23,6 +16,8 @@ struct SizeLimits {
 // little of the window would be on any screen to grab it, in which case it is
 // moved fully onto the screen nearest to where it was. With no screens known the
 // rectangle is only size-limited.
-WindowRect placeOnScreens(WindowRect saved, const std::vector<WindowRect>& screens, SizeLimits limits);
+// Rectangles are a window's outer rectangle and the screens' available areas, in
+// device-independent pixels.
+PixelRect placeOnScreens(PixelRect saved, const std::vector<PixelRect>& screens, SizeLimits limits);
 
 } // namespace maruclock

@@ -1,36 +1,64 @@
 #include "SettingsForm.h"
 
-#include "ContrastColor.h"
-#include "clock/Rounding.h"
+#include "ContrastColour.h"
+#include "SettingsLimits.h"
+#include "StoredSettings.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace maruclock {
 
+namespace {
+
+std::size_t checkedIndex(int index)
+{
+    return static_cast<std::size_t>(std::clamp(index, 0, SettingsForm::kCountdownCount - 1));
+}
+
+} // namespace
+
 SettingsForm::SettingsForm(const ClockSettings& settings)
-    : m_Colours{settings.EdgeColor, settings.ForeColor, settings.BackColor, settings.HourColor, settings.MinColor,
-          settings.SecColor},
-      m_Font{settings.FontName, static_cast<double>(settings.FontSize), settings.FontBold, settings.FontItalic},
-      m_Timers{settings.Timer1, settings.Timer2, settings.Timer3},
-      m_Caption(settings.Caption),
-      m_Beep(settings.Beep)
+    : m_Colours(settings.colours),
+      m_Font(settings.font),
+      m_Countdowns(settings.countdownMinutes),
+      m_AlarmText(settings.alarmText),
+      m_HourlyChime(settings.hourlyChime)
 {
 }
 
-SettingsForm::Swatch SettingsForm::swatch(int index) const
+Colour& SettingsForm::colour(Swatch which)
 {
-    const Colour colour = m_Colours.at(static_cast<std::size_t>(index));
-    return {colour, ContrastColor(colour)};
+    switch (which) {
+    case Swatch::Edge: return m_Colours.edge;
+    case Swatch::Fore: return m_Colours.fore;
+    case Swatch::Back: return m_Colours.back;
+    case Swatch::HourHand: return m_Colours.hourHand;
+    case Swatch::MinuteHand: return m_Colours.minuteHand;
+    case Swatch::SecondHand: break;
+    }
+    return m_Colours.secondHand;
 }
 
-void SettingsForm::pickColour(int index, Colour colour)
+Colour SettingsForm::colour(Swatch which) const
 {
-    m_Colours.at(static_cast<std::size_t>(index)) = colour;
+    return const_cast<SettingsForm*>(this)->colour(which);
+}
+
+SettingsForm::SwatchColours SettingsForm::swatch(Swatch which) const
+{
+    const Colour background = colour(which);
+    return {background, contrastColour(background)};
+}
+
+void SettingsForm::pickColour(Swatch which, Colour picked)
+{
+    colour(which) = picked;
 }
 
 double SettingsForm::samplePoints() const
 {
-    return std::clamp(m_Font.points, kSampleMinimumPoints, kSampleMaximumPoints);
+    return shownPoints(m_Font.points);
 }
 
 void SettingsForm::pickFont(const Font& font)
@@ -42,37 +70,30 @@ void SettingsForm::pickFont(const Font& font)
 
 int SettingsForm::scrollPosition(int index) const
 {
-    return std::clamp<int>(m_Timers.at(static_cast<std::size_t>(index)), kTimerMinimum, kTimerMaximum);
+    return std::clamp<int>(m_Countdowns[checkedIndex(index)], kMinimumCountdownMinutes, kMaximumCountdownMinutes);
 }
 
-std::string SettingsForm::timerLabel(int index) const
+std::string SettingsForm::countdownLabel(int index) const
 {
-    return std::to_string(m_Timers.at(static_cast<std::size_t>(index)));
+    return std::to_string(m_Countdowns[checkedIndex(index)]);
 }
 
 void SettingsForm::moveScrollBar(int index, int value)
 {
-    m_Timers.at(static_cast<std::size_t>(index)) = static_cast<std::int16_t>(std::clamp(value, kTimerMinimum, kTimerMaximum));
+    m_Countdowns[checkedIndex(index)]
+        = static_cast<std::int16_t>(std::clamp(value, kMinimumCountdownMinutes, kMaximumCountdownMinutes));
 }
 
 void SettingsForm::storeInto(ClockSettings& settings) const
 {
-    settings.EdgeColor = m_Colours[kEdge];
-    settings.ForeColor = m_Colours[kFore];
-    settings.BackColor = m_Colours[kBack];
-    settings.HourColor = m_Colours[kHour];
-    settings.MinColor = m_Colours[kMinute];
-    settings.SecColor = m_Colours[kSecond];
-    settings.FontName = m_Font.name;
-    // Only a size from outside could fail to fit; the size read in always fits.
-    settings.FontSize = roundHalfEvenChecked<std::int32_t>(m_Font.points).value_or(settings.FontSize);
-    settings.FontBold = m_Font.bold;
-    settings.FontItalic = m_Font.italic;
-    settings.Timer1 = m_Timers[0];
-    settings.Timer2 = m_Timers[1];
-    settings.Timer3 = m_Timers[2];
-    settings.Caption = m_Caption;
-    settings.Beep = m_Beep;
+    settings.colours = m_Colours;
+    const double storedPoints = settings.font.points;
+    settings.font = m_Font;
+    // Only a size from outside could fail to fit; then the stored size stays.
+    settings.font.points = wholePoints(m_Font.points, wholePoints(storedPoints, 0));
+    settings.countdownMinutes = m_Countdowns;
+    settings.alarmText = m_AlarmText;
+    settings.hourlyChime = m_HourlyChime;
 }
 
 } // namespace maruclock

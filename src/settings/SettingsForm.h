@@ -19,32 +19,20 @@ namespace maruclock {
 class SettingsForm {
 public:
     // The colour swatches in dialog order.
-    enum SwatchIndex : int { kEdge, kFore, kBack, kHour, kMinute, kSecond, kSwatchCount };
-    static constexpr int kTimerCount = 3;
-    // The countdown scroll bars' range, in minutes.
-    static constexpr int kTimerMinimum = 0;
-    static constexpr int kTimerMaximum = 60;
-    // The font sample shows sizes outside this range at its nearer end, in points.
-    static constexpr double kSampleMinimumPoints = 1;
-    static constexpr double kSampleMaximumPoints = 500;
+    enum class Swatch : int { Edge, Fore, Back, HourHand, MinuteHand, SecondHand };
+    static constexpr int kSwatchCount = 6;
+    static constexpr int kCountdownCount = ClockSettings::kCountdownCount;
 
-    struct Swatch {
+    struct SwatchColours {
         Colour background;
         Colour text; // readable on the background
     };
 
-    struct Font {
-        std::string name;
-        double points = 0; // may carry a fraction until OK rounds it
-        bool bold = false;
-        bool italic = false;
-    };
-
     explicit SettingsForm(const ClockSettings& settings);
 
-    Swatch swatch(int index) const;
-    // The colour picker chose colour for swatch index.
-    void pickColour(int index, Colour colour);
+    SwatchColours swatch(Swatch which) const;
+    // The colour picker chose colour for a swatch.
+    void pickColour(Swatch which, Colour colour);
 
     // The font being edited, and the size at which the sample shows it.
     const Font& font() const { return m_Font; }
@@ -53,28 +41,31 @@ public:
     // leaves the size being edited.
     void pickFont(const Font& font);
 
-    // Where scroll bar index stands, within kTimerMinimum..kTimerMaximum.
+    // Where countdown scroll bar index (0..2) stands, within the offered lengths.
     int scrollPosition(int index) const;
     // Its label: the length OK will store, in decimal.
-    std::string timerLabel(int index) const;
-    // The user moved scroll bar index to value (by dragging, a click or a key).
+    std::string countdownLabel(int index) const;
+    // The user moved countdown scroll bar index to value (by dragging, a click or a key).
     void moveScrollBar(int index, int value);
 
-    const std::string& caption() const { return m_Caption; }
-    void setCaption(std::string caption) { m_Caption = std::move(caption); }
-    bool beep() const { return m_Beep; }
-    void setBeep(bool beep) { m_Beep = beep; }
+    const std::string& alarmText() const { return m_AlarmText; }
+    void setAlarmText(std::string text) { m_AlarmText = std::move(text); }
+    bool hourlyChime() const { return m_HourlyChime; }
+    void setHourlyChime(bool on) { m_HourlyChime = on; }
 
-    // OK: copies the form into settings. FontSize is rounded to whole points, ties
-    // to even (10.5 -> 10).
+    // OK: copies the form into settings. The font size is rounded to whole points,
+    // ties to even (10.5 -> 10).
     void storeInto(ClockSettings& settings) const;
 
 private:
-    std::array<Colour, kSwatchCount> m_Colours;
+    Colour& colour(Swatch which);
+    Colour colour(Swatch which) const;
+
+    FaceColours m_Colours;
     Font m_Font;
-    std::array<std::int16_t, kTimerCount> m_Timers;
-    std::string m_Caption;
-    bool m_Beep;
+    std::array<std::int16_t, kCountdownCount> m_Countdowns;
+    std::string m_AlarmText;
+    bool m_HourlyChime;
 };
 
 } // namespace maruclock

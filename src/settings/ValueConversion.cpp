@@ -1,6 +1,6 @@
 #include "ValueConversion.h"
 
-#include "platform/AsciiText.h"
+#include "base/AsciiText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/Rounding.h"
+#include "base/Rounding.h"
 
 #include <cstdint>
 #include <optional>

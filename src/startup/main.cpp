@@ -1,6 +1,6 @@
-#include "startup/modMain.h"
+#include "startup/widgets/Program.h"
 
 int main(int argc, char** argv)
 {
-    return maruclock::runMaruclock(argc, argv);
+    return maruclock::runProgram(argc, argv);
 }

@@ -1,9 +1,9 @@
 // The alarm dialog on Qt's offscreen platform, with a counting beeper.
-#include "alarm/widgets/frmBeep.h"
-#include "clock/ClockWindow.h"
+#include "alarm/widgets/AlarmDialog.h"
+#include "clock/ClockController.h"
 #include "platform/widgets/ProgramEnd.h"
-#include "settings/SettingsPersistence.h"
-#include "support/FakeClockPort.h"
+#include "settings/StoredSettings.h"
+#include "support/FakeClockView.h"
 #include "support/QtApplicationEnvironment.h"
 #include "support/FakeTimeSource.h"
 
@@ -72,7 +72,7 @@ protected:
             }
         });
         watchdog.start(5000);
-        frmBeep::ShowEx(caption, beeper);
+        AlarmDialog::run(caption, beeper);
         return !forced;
     }
 
@@ -114,7 +114,7 @@ TEST_F(AlarmDialogTest, BeepsEveryHalfSecondFromHalfASecondAfterOpeningUntilOk)
             dialog->QDialog::done(QDialog::Accepted);
     });
     watchdog.start(20'000);
-    frmBeep::ShowEx(QString::fromStdString(kDefaultCaption), timed);
+    AlarmDialog::run(QString::fromStdString(kDefaultAlarmText), timed);
     ASSERT_TRUE(watchdog.isActive()) << "the beeps did not come";
 
     ASSERT_EQ(timed.times.size(), 3u);
@@ -166,7 +166,7 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
     const struct {
         QString caption;
         bool textShown;
-    } cases[] = {{QString::fromStdString(kDefaultCaption), true}, {QString(), false}};
+    } cases[] = {{QString::fromStdString(kDefaultAlarmText), true}, {QString(), false}};
     for (const auto& c : cases) {
         showAlarm(c.caption, [&](QDialog& dialog) {
             ASSERT_EQ(dialog.logicalDpiX(), 96);
@@ -194,13 +194,13 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
 }
 
 // A clock window whose alarm is the real dialog.
-class DialogPort : public FakeClockPort {
+class DialogPort : public FakeClockView {
 public:
     explicit DialogPort(Beeper& beeper) : m_Beeper(beeper) {}
     void runAlarm(const std::string& caption) override
     {
         alarms.push_back(caption);
-        frmBeep::ShowEx(QString::fromStdString(caption), m_Beeper);
+        AlarmDialog::run(QString::fromStdString(caption), m_Beeper);
     }
 
 private:
@@ -214,9 +214,9 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     ClockSettings settings;
     MemoryStore store;
     store.values["Timer1"] = "1";
-    ClockWindow clock{port, time, beeper, settings};
-    clock.Load(store, InitialFont{"Sans", 9, false, false});
-    clock.onMenuCommand(kMenuTimer1);
+    ClockController clock{port, time, beeper, settings};
+    clock.load(store, Font{"Sans", 9, false, false});
+    clock.onMenuCommand(MenuCommand::Countdown1);
 
     // The window's tick, 100 ms of fake time per event, so a minute passes in a
     // blink. While its own handler is running the dialog, Qt does not fire it.
@@ -269,13 +269,13 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     loop.exec();
 
     ASSERT_EQ(port.alarms.size(), 1u);
-    EXPECT_EQ(port.alarms[0], kDefaultCaption);
+    EXPECT_EQ(port.alarms[0], kDefaultAlarmText);
     EXPECT_EQ(mostOpen, 1);
     EXPECT_EQ(readoutAtOpen, "0");
     EXPECT_EQ(timeAtOpen.hour, 10);
     EXPECT_EQ(timeAtOpen.minute, 1);
     EXPECT_EQ(timeAtOpen.second, 0);
-    EXPECT_EQ(clock.timerMinutes(), 0);
+    EXPECT_EQ(clock.countdownMinutes(), 0);
     EXPECT_EQ(clock.hourDivisions(), 12);
     EXPECT_EQ(clock.minuteDivisions(), 60);
     EXPECT_EQ(port.repaints, 1);

@@ -1,5 +1,5 @@
-#include "clock/ClockWindow.h"
-#include "support/FakeClockPort.h"
+#include "clock/ClockController.h"
+#include "support/FakeClockView.h"
 #include "support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ public:
     ChimeRig(LocalDateTime start, bool beepOn) : time(start)
     {
         store.values["Beep"] = beepOn ? "-1" : "0";
-        clock.Load(store, InitialFont{"Sans", 9, false, false});
+        clock.load(store, Font{"Sans", 9, false, false});
     }
 
     // In 100 ms ticks, as the window's tick timer runs.
@@ -55,11 +55,11 @@ public:
     }
 
     FakeTimeSource time;
-    FakeClockPort port;
+    FakeClockView port;
     TimedBeeper beeper{time};
     ClockSettings settings;
     MemoryStore store;
-    ClockWindow clock{port, time, beeper, settings};
+    ClockController clock{port, time, beeper, settings};
 
 private:
     void followChimeTimer()
@@ -118,8 +118,8 @@ TEST(HourlyChimeTest, SwitchingBeepOffDuringAChimeFinishesItAndSilencesTheNextHo
     ChimeRig rig(at(14, 59, 50), true);
     rig.runFor(13'000); // 15:00:03, one beep given
     ASSERT_EQ(rig.beeper.beeps.size(), 1u);
-    rig.port.whileSettingsOpen = [](ClockSettings& s) { s.Beep = false; };
-    rig.clock.onMenuCommand(kMenuSettings);
+    rig.port.whileSettingsOpen = [](ClockSettings& s) { s.hourlyChime = false; };
+    rig.clock.onMenuCommand(MenuCommand::Settings);
     rig.runFor(61 * 60'000);
     EXPECT_EQ(rig.beepSeconds(),
         (std::vector<int>{secondsOfDay(15, 0, 2), secondsOfDay(15, 0, 4), secondsOfDay(15, 0, 6)}));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock/ClockWindow.h"
-#include "support/FakeClockPort.h"
+#include "clock/ClockController.h"
+#include "support/FakeClockView.h"
 #include "support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ protected:
     void load(std::map<std::string, std::string, std::less<>> stored = {})
     {
         store.values = std::move(stored);
-        clock.Load(store, InitialFont{"Sans", 9, false, false});
+        clock.load(store, Font{"Sans", 9, false, false});
     }
 
     // Advances the fake clock in 100 ms ticks, as the window's timer does.
@@ -29,11 +29,11 @@ protected:
     }
 
     FakeTimeSource time{at(10, 0, 0, 0)};
-    FakeClockPort port;
+    FakeClockView port;
     CountingBeeper beeper;
     ClockSettings settings;
     MemoryStore store;
-    ClockWindow clock{port, time, beeper, settings};
+    ClockController clock{port, time, beeper, settings};
 };
 
 } // namespace maruclock::test

@@ -1,5 +1,6 @@
 #include "ClockFixture.h"
-#include "clock/CountdownTimer.h"
+#include "clock/Countdown.h"
+#include "settings/StoredSettings.h"
 
 namespace maruclock::test {
 namespace {
@@ -7,7 +8,7 @@ namespace {
 TEST(CountdownTimerTest, CountsWholeSecondsFromTheStartingSecond)
 {
     FakeTimeSource time(at(10, 0, 0, 450));
-    CountdownTimer timer;
+    CountdownStopwatch timer;
     timer.start(time.now(), time.steadyMilliseconds());
     time.advance(549);
     EXPECT_EQ(timer.elapsedSeconds(time.now(), time.steadyMilliseconds()), 0);
@@ -28,7 +29,7 @@ TEST(CountdownTimerTest, WallClockJumpsDoNotChangeTheElapsedTime)
     };
     for (const Case& c : cases) {
         FakeTimeSource time(at(1, 58, 0));
-        CountdownTimer timer;
+        CountdownStopwatch timer;
         timer.start(time.now(), time.steadyMilliseconds());
         time.advance(90'000);
         time.jumpWallClock(c.jumpMs);
@@ -43,7 +44,7 @@ TEST(CountdownTimerTest, SuspendCountsAsElapsedTime)
 {
     // Wall and boot-time clocks both run on during suspend.
     FakeTimeSource time(at(10, 0, 0));
-    CountdownTimer timer;
+    CountdownStopwatch timer;
     timer.start(time.now(), time.steadyMilliseconds());
     time.advance(3 * 3'600'000);
     EXPECT_EQ(timer.elapsedSeconds(time.now(), time.steadyMilliseconds()), 3 * 3600);
@@ -55,7 +56,7 @@ TEST_F(CountdownTest, OneMinuteCountdownRingsAtTheRepaintOfTheFullMinute)
 {
     time.set(at(10, 0, 0, 300));
     load({{"Timer1", "1"}});
-    clock.onMenuCommand(kMenuTimer1);
+    clock.onMenuCommand(MenuCommand::Countdown1);
     std::string readoutAtAlarm;
     LocalDateTime timeAtAlarm;
     port.whileAlarmOpen = [&] {
@@ -67,12 +68,12 @@ TEST_F(CountdownTest, OneMinuteCountdownRingsAtTheRepaintOfTheFullMinute)
     EXPECT_EQ(clock.readout(), "1");
     runFor(200);
     ASSERT_EQ(port.alarms.size(), 1u);
-    EXPECT_EQ(port.alarms[0], kDefaultCaption);
+    EXPECT_EQ(port.alarms[0], kDefaultAlarmText);
     EXPECT_EQ(readoutAtAlarm, "0");
     EXPECT_EQ(timeAtAlarm.minute, 1);
     EXPECT_EQ(timeAtAlarm.second, 0);
     // Confirmed: back to clock mode, and the next second shows the time again.
-    EXPECT_EQ(clock.timerMinutes(), 0);
+    EXPECT_EQ(clock.countdownMinutes(), 0);
     EXPECT_EQ(clock.hourDivisions(), 12);
     EXPECT_EQ(clock.minuteDivisions(), 60);
     EXPECT_EQ(port.repaints, 1);
@@ -83,7 +84,7 @@ TEST_F(CountdownTest, OneMinuteCountdownRingsAtTheRepaintOfTheFullMinute)
 TEST_F(CountdownTest, RepaintsWhileTheAlarmIsOpenRaiseNoSecondAlarm)
 {
     load({{"Timer1", "1"}});
-    clock.onMenuCommand(kMenuTimer1);
+    clock.onMenuCommand(MenuCommand::Countdown1);
     port.whileAlarmOpen = [&] { runFor(5'000); };
     runFor(61'000);
     EXPECT_EQ(port.alarms.size(), 1u);
@@ -93,7 +94,7 @@ TEST_F(CountdownTest, AnAlarmAtTheFullHourDoesNotHoldUpTheChime)
 {
     time.set(at(10, 59, 0, 200));
     load({{"Timer1", "1"}, {"Beep", "-1"}});
-    clock.onMenuCommand(kMenuTimer1);
+    clock.onMenuCommand(MenuCommand::Countdown1);
     bool chimeArmedWhileOpen = false;
     port.whileAlarmOpen = [&] { chimeArmedWhileOpen = port.chimeTimerRunning; };
     runFor(60'000);
@@ -107,7 +108,7 @@ TEST_F(CountdownTest, CountdownSurvivesWallClockJumpsBothWays)
         port.alarms.clear();
         time.set(at(1, 59, 0));
         load({{"Timer1", "5"}});
-        clock.onMenuCommand(kMenuTimer1);
+        clock.onMenuCommand(MenuCommand::Countdown1);
         runFor(120'000);
         time.jumpWallClock(jump);
         runFor(1'000);
@@ -122,16 +123,16 @@ TEST_F(CountdownTest, CountdownSurvivesWallClockJumpsBothWays)
 TEST_F(CountdownTest, StopReturnsToClockModeAndStartRestartsFromNow)
 {
     load({{"Timer1", "5"}, {"Timer2", "10"}});
-    clock.onMenuCommand(kMenuTimer1);
-    EXPECT_EQ(clock.timerMinutes(), 5);
+    clock.onMenuCommand(MenuCommand::Countdown1);
+    EXPECT_EQ(clock.countdownMinutes(), 5);
     EXPECT_EQ(clock.hourDivisions(), 0);
     EXPECT_EQ(clock.minuteDivisions(), 5);
     runFor(30'000);
-    clock.onMenuCommand(kMenuTimer2);
+    clock.onMenuCommand(MenuCommand::Countdown2);
     EXPECT_EQ(clock.readout(), "600");
     EXPECT_EQ(clock.minuteDivisions(), 10);
-    clock.onMenuCommand(kMenuStop);
-    EXPECT_EQ(clock.timerMinutes(), 0);
+    clock.onMenuCommand(MenuCommand::StopCountdown);
+    EXPECT_EQ(clock.countdownMinutes(), 0);
     EXPECT_EQ(clock.hourDivisions(), 12);
     EXPECT_EQ(clock.minuteDivisions(), 60);
     EXPECT_EQ(clock.readout(), "10:00");

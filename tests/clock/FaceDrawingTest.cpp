@@ -21,9 +21,9 @@ TEST(FaceGeometryTest, CentreAndRadiiRoundHalfToEven)
 TEST(FaceGeometryTest, PointsOnTheFace)
 {
     const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
-    EXPECT_EQ(g.pointAt(360, g.rNum), (FacePoint{472, 70}));
-    EXPECT_EQ(g.pointAt(90, g.rNum), (FacePoint{814, 412}));
-    EXPECT_EQ(g.pointAt(30, g.rNum), (FacePoint{643, 116}));
+    EXPECT_EQ(g.pointAt(360, g.rNum), (TwipsPoint{472, 70}));
+    EXPECT_EQ(g.pointAt(90, g.rNum), (TwipsPoint{814, 412}));
+    EXPECT_EQ(g.pointAt(30, g.rNum), (TwipsPoint{643, 116}));
     EXPECT_EQ(g.pointAt(690, g.rHour), g.pointAt(330, g.rHour));
 }
 
@@ -31,7 +31,7 @@ TEST(FaceGeometryTest, DegenerateSizesGiveAPointFace)
 {
     const FaceGeometry g = FaceGeometry::forClientArea(0, 0);
     EXPECT_EQ(g.rEdge, 0);
-    EXPECT_EQ(g.pointAt(123, g.rNum), (FacePoint{-15, -15}));
+    EXPECT_EQ(g.pointAt(123, g.rNum), (TwipsPoint{-15, -15}));
 }
 
 class FaceDrawingTest : public ClockFixture {};
@@ -41,9 +41,9 @@ TEST_F(FaceDrawingTest, NumeralsAreCentredOnTheirPoints)
     load();
     // The recording surface measures 60 twips per character and 200 twips high.
     ASSERT_NE(port.face.textOp("12"), nullptr);
-    EXPECT_EQ(port.face.textOp("12")->a, (FacePoint{472 - 60, 70 - 100}));
-    EXPECT_EQ(port.face.textOp("3")->a, (FacePoint{814 - 30, 412 - 100}));
-    EXPECT_EQ(port.face.textOp("1")->a, (FacePoint{643 - 30, 116 - 100}));
+    EXPECT_EQ(port.face.textOp("12")->a, (TwipsPoint{472 - 60, 70 - 100}));
+    EXPECT_EQ(port.face.textOp("3")->a, (TwipsPoint{814 - 30, 412 - 100}));
+    EXPECT_EQ(port.face.textOp("1")->a, (TwipsPoint{643 - 30, 116 - 100}));
     EXPECT_EQ(port.face.opsOf(Kind::Text).size(), 13u); // twelve numerals and the read-out
 }
 
@@ -67,7 +67,7 @@ TEST_F(FaceDrawingTest, DrawsEdgeNumeralsReadoutAndHandsInOrderAndColour)
     const Hand hands[] = {{4, 4}, {5, 2}, {6, 1}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(ops[15 + i].kind, Kind::Line);
-        EXPECT_EQ(ops[15 + i].a, (FacePoint{472, 412}));
+        EXPECT_EQ(ops[15 + i].a, (TwipsPoint{472, 412}));
         EXPECT_EQ(ops[15 + i].fore, hands[i].colour);
         EXPECT_EQ(ops[15 + i].penWidth, hands[i].pen);
     }
@@ -79,7 +79,7 @@ TEST_F(FaceDrawingTest, ReadoutIsCentredHorizontallyWithItsTopOnTheCentreLine)
     load();
     const auto* readout = port.face.textOp("09:05");
     ASSERT_NE(readout, nullptr);
-    EXPECT_EQ(readout->a, (FacePoint{(975 - 300) / 2, 412}));
+    EXPECT_EQ(readout->a, (TwipsPoint{(975 - 300) / 2, 412}));
 }
 
 TEST_F(FaceDrawingTest, HandAngles)
@@ -95,7 +95,7 @@ TEST_F(FaceDrawingTest, HandAngles)
     const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
     for (const Case& c : cases) {
         time.set(c.time);
-        clock.DrawClock();
+        clock.onResize(); // a face at the new time
         const auto lines = port.face.opsOf(Kind::Line);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0].b, g.pointAt(c.hour, g.rHour)) << c.time.hour << ":" << c.time.minute;
@@ -117,7 +117,7 @@ TEST_F(FaceDrawingTest, CountdownDotsOnePerMinute)
     struct Case { const char* minutes; std::size_t dots; int step; };
     for (const Case& c : {Case{"7", 7, 51}, Case{"60", 60, 6}, Case{"1", 1, 360}}) {
         load({{"Timer1", c.minutes}});
-        clock.onMenuCommand(kMenuTimer1);
+        clock.onMenuCommand(MenuCommand::Countdown1);
         const auto dots = port.face.opsOf(Kind::Point);
         ASSERT_EQ(dots.size(), c.dots) << c.minutes;
         const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
@@ -127,7 +127,7 @@ TEST_F(FaceDrawingTest, CountdownDotsOnePerMinute)
         }
         // No numerals: the only text is the remaining seconds.
         EXPECT_EQ(port.face.opsOf(Kind::Text).size(), 1u);
-        clock.onMenuCommand(kMenuStop);
+        clock.onMenuCommand(MenuCommand::StopCountdown);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(FaceDrawingTest, ThreeMinuteCountdownDial)
 {
     load({{"Timer1", "3"}});
     const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
-    clock.onMenuCommand(kMenuTimer1);
+    clock.onMenuCommand(MenuCommand::Countdown1);
     EXPECT_EQ(clock.readout(), "180");
     // Only the minute and second hands in countdown mode.
     ASSERT_EQ(port.face.opsOf(Kind::Line).size(), 2u);
@@ -160,7 +160,7 @@ TEST_F(FaceDrawingTest, NoDivisionsDrawsOnlyTheEdge)
 {
     load({{"Timer1", "0"}, {"Timer2", "5"}});
     // A zero-length countdown cannot be started from the menu, but the face copes.
-    clock.onMenuCommand(kMenuTimer1);
+    clock.onMenuCommand(MenuCommand::Countdown1);
     EXPECT_EQ(port.face.ops().size(), 2u); // clear and the edge circle
     EXPECT_TRUE(port.alarms.empty());
 }
@@ -176,13 +176,13 @@ TEST_F(FaceDrawingTest, ExtremeStoredLengthsNeitherCrashNorHang)
     for (const Case& c : cases) {
         port.alarms.clear();
         load({{"Timer1", c.minutes}});
-        clock.onMenuCommand(kMenuTimer1);
+        clock.onMenuCommand(MenuCommand::Countdown1);
         EXPECT_EQ(port.face.opsOf(Kind::Point).size(), c.dots) << c.minutes;
         EXPECT_EQ(port.alarms.size(), c.alarmAtOnce ? 1u : 0u) << c.minutes;
         if (!c.alarmAtOnce) {
             EXPECT_EQ(clock.readout(), c.readout);
         }
-        clock.onMenuCommand(kMenuStop);
+        clock.onMenuCommand(MenuCommand::StopCountdown);
     }
 }
 

@@ -9,14 +9,14 @@ namespace {
 
 TEST(WindowShapeTest, InscribedCircleOfTheClientArea)
 {
-    struct Case { const char* what; ShapeMetrics metrics; PixelBox box; };
+    struct Case { const char* what; ShapeMetrics metrics; PixelRect box; };
     const Case cases[] = {
-        {"wide, 15 twips per pixel", {975, 855, 15, 15, 0, 0}, {4, 0, 61, 57}},
-        {"tall: the square is centred vertically", {855, 975, 15, 15, 0, 0}, {0, 4, 57, 61}},
+        {"wide, 15 twips per pixel", {975, 855, 15, 15, 0, 0}, {4, 0, 57, 57}},
+        {"tall: the square is centred vertically", {855, 975, 15, 15, 0, 0}, {0, 4, 57, 57}},
         {"square", {1500, 1500, 15, 15, 0, 0}, {0, 0, 100, 100}},
-        {"client area inset by a 4-pixel border", {975, 855, 15, 15, 4, 4}, {8, 4, 65, 61}},
-        {"HiDPI: 7.5 twips per pixel", {1500, 750, 7.5, 7.5, 0, 0}, {50, 0, 150, 100}},
-        {"empty client area", {0, 0, 15, 15, 4, 4}, {4, 4, 4, 4}},
+        {"client area inset by a 4-pixel border", {975, 855, 15, 15, 4, 4}, {8, 4, 57, 57}},
+        {"HiDPI: 7.5 twips per pixel", {1500, 750, 7.5, 7.5, 0, 0}, {50, 0, 100, 100}},
+        {"empty client area", {0, 0, 15, 15, 4, 4}, {4, 4, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(inscribedCircle(c.metrics), c.box) << c.what;
@@ -24,13 +24,13 @@ TEST(WindowShapeTest, InscribedCircleOfTheClientArea)
 
 TEST(WindowShapeTest, EllipseSpansCoverExactlyThePixelsInsideTheCircle)
 {
-    for (const PixelBox box : {PixelBox{4, 0, 61, 57}, PixelBox{10, 20, 210, 220}, PixelBox{0, 0, 1, 1}}) {
-        const double r = (box.x2 - box.x1) / 2.0;
-        const double cx = box.x1 + r;
-        const double cy = box.y1 + r;
+    for (const PixelRect box : {PixelRect{4, 0, 57, 57}, PixelRect{10, 20, 200, 200}, PixelRect{0, 0, 1, 1}}) {
+        const double r = box.width / 2.0;
+        const double cx = box.x + r;
+        const double cy = box.y + r;
         int inside = 0;
-        for (int y = box.y1; y < box.y2; ++y) {
-            for (int x = box.x1; x < box.x2; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            for (int x = box.x; x < box.x + box.width; ++x)
                 inside += std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r;
         }
         int covered = 0;
@@ -43,10 +43,10 @@ TEST(WindowShapeTest, EllipseSpansCoverExactlyThePixelsInsideTheCircle)
         EXPECT_EQ(covered, inside);
     }
     // The middle row of a 57-pixel circle is 57 pixels wide and starts at its left edge.
-    const auto spans = ellipseSpans({4, 0, 61, 57});
+    const auto spans = ellipseSpans({4, 0, 57, 57});
     EXPECT_EQ(spans.size(), 57u);
     EXPECT_EQ(spans[28], (PixelSpan{28, 4, 57}));
-    EXPECT_TRUE(ellipseSpans({5, 5, 5, 9}).empty());
+    EXPECT_TRUE(ellipseSpans({5, 5, 0, 4}).empty());
 }
 
 } // namespace

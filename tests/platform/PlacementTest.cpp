@@ -7,9 +7,9 @@ namespace {
 
 TEST(PlacementTest, RestoredWindowsStayReachable)
 {
-    const std::vector<WindowRect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<PixelRect> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     const SizeLimits limits{32, 32};
-    struct Case { const char* what; WindowRect saved; std::vector<WindowRect> screens; WindowRect placed; };
+    struct Case { const char* what; PixelRect saved; std::vector<PixelRect> screens; PixelRect placed; };
     const Case cases[] = {
         {"on screen stays", {100, 200, 193, 177}, two, {100, 200, 193, 177}},
         {"on the second screen stays", {2000, 500, 193, 177}, two, {2000, 500, 193, 177}},

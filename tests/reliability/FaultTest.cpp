@@ -9,9 +9,9 @@
 // clocks it starts, and vanish with it. (Permission bits are no test here: the
 // suite runs as root, and root writes through them.)
 #include "gui/GuiDriver.h"
-#include "platform/AtomicFile.h"
-#include "platform/SettingsFile.h"
-#include "settings/SettingsPersistence.h"
+#include "settings/AtomicFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -321,9 +321,9 @@ TEST_F(SettingsFolderFaultTest, FullDiskAtUnloadKeepsTheOldFileAndTheNextRunSave
 StoredSettings versionOf(int which)
 {
     StoredSettings values = defaultSettings({"Sans", 9, false, false});
-    values.Round = which == 0;
-    values.clock.Timer1 = static_cast<std::int16_t>(which == 0 ? 3 : 45);
-    values.clock.Caption = which == 0 ? std::string(20'000, 'a') + "end" : "short";
+    values.round = which == 0;
+    values.clock.countdownMinutes[0] = static_cast<std::int16_t>(which == 0 ? 3 : 45);
+    values.clock.alarmText = which == 0 ? std::string(20'000, 'a') + "end" : "short";
     return values;
 }
 
@@ -493,18 +493,18 @@ TEST_F(RandomSettingsFileTest, JunkLoadsPaintsAndSavesWithNothingLost)
         SettingsFile savedFile(clock.settingsPath().toStdString());
         const StoredSettings saved = readAllSettings(GeneralSettingsStore(savedFile), {"Unused", 1, false, false});
         StoredSettings withoutFont = saved;
-        withoutFont.clock.FontName = a.clock.FontName;
-        withoutFont.clock.FontSize = a.clock.FontSize;
-        withoutFont.clock.FontBold = a.clock.FontBold;
-        withoutFont.clock.FontItalic = a.clock.FontItalic;
+        withoutFont.clock.font.family = a.clock.font.family;
+        withoutFont.clock.font.points = a.clock.font.points;
+        withoutFont.clock.font.bold = a.clock.font.bold;
+        withoutFont.clock.font.italic = a.clock.font.italic;
         EXPECT_EQ(withoutFont, a) << "a setting read from the junk was not saved as read";
-        const auto fontFieldKept = [&](auto ClockSettings::*field) {
-            return a.clock.*field != b.clock.*field || saved.clock.*field == a.clock.*field;
+        const auto fontFieldKept = [&](auto Font::*field) {
+            return a.clock.font.*field != b.clock.font.*field || saved.clock.font.*field == a.clock.font.*field;
         };
-        EXPECT_TRUE(fontFieldKept(&ClockSettings::FontName)) << saved.clock.FontName;
-        EXPECT_TRUE(fontFieldKept(&ClockSettings::FontSize)) << saved.clock.FontSize;
-        EXPECT_TRUE(fontFieldKept(&ClockSettings::FontBold));
-        EXPECT_TRUE(fontFieldKept(&ClockSettings::FontItalic));
+        EXPECT_TRUE(fontFieldKept(&Font::family)) << saved.clock.font.family;
+        EXPECT_TRUE(fontFieldKept(&Font::points)) << saved.clock.font.points;
+        EXPECT_TRUE(fontFieldKept(&Font::bold));
+        EXPECT_TRUE(fontFieldKept(&Font::italic));
     }
     RecordProperty("junk_files", static_cast<int>(files.size()));
 }

@@ -1,8 +1,8 @@
 // A save must read back as saved, whatever the file held before: the next start
 // has to see exactly the values the last run wrote.
-#include "platform/AtomicFile.h"
-#include "platform/SettingsFile.h"
-#include "settings/SettingsPersistence.h"
+#include "settings/AtomicFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const InitialFont kInitialFont{"Sans", 9, false, false};
+const Font kInitialFont{"Sans", 9, false, false};
 
 struct Case {
     const char* name;
@@ -69,7 +69,7 @@ TEST_P(SaveRoundTripTest, TheNextRunReadsWhatTheLastOneSaved)
     const std::string afterFirst = readWholeFile(path).text;
     const StoredSettings second = run();
     EXPECT_EQ(second, first) << "the second run read other values than the first one saved (Round "
-                             << first.Round << " saved, " << second.Round << " read)";
+                             << first.round << " saved, " << second.round << " read)";
     EXPECT_EQ(readWholeFile(path).text, afterFirst) << "saving the same values again changed the file";
 }
 

@@ -2,9 +2,9 @@
 // timer does: the hourly chime, countdowns started every few hours (some across a
 // full hour, some across a daylight-saving change), the chime switched off and on
 // again through the settings command, and the heap watched the whole time.
-#include "clock/ClockWindow.h"
+#include "clock/ClockController.h"
 #include "clock/HourlyChime.h"
-#include "support/FakeClockPort.h"
+#include "support/FakeClockView.h"
 #include "support/FakeTimeSource.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ public:
         // on a second's edge.
         time.set({2026, 3, 1, 23, 59, 50, 50});
         store.values = {{"Timer1", "1"}, {"Timer2", "7"}, {"Timer3", "60"}, {"Beep", "-1"}};
-        clock.Load(store, InitialFont{"Sans", 9, false, false});
+        clock.load(store, Font{"Sans", 9, false, false});
         port.whileAlarmOpen = [this] { whileAlarmOpen(); };
         // The harness's own records are allocated up front, so that the heap it
         // watches is the clock's.
@@ -104,7 +104,7 @@ public:
         armChimeTimer();
         // A new second shows the time; a tick that rang the alarm leaves the last
         // countdown face up until the next second.
-        if (newSecond && alarms == alarmsBefore && clock.timerMinutes() == 0
+        if (newSecond && alarms == alarmsBefore && clock.countdownMinutes() == 0
             && clock.readout() != hoursAndMinutes(now))
             ++wrongReadouts;
     }
@@ -115,7 +115,7 @@ public:
             tick();
     }
 
-    void startCountdown(int item, int minutes)
+    void startCountdown(MenuCommand item, int minutes)
     {
         countdowns.push_back({minutes, time.steadyMilliseconds(), 0, 0});
         clock.onMenuCommand(item);
@@ -123,8 +123,8 @@ public:
 
     void setChime(bool on)
     {
-        port.whileSettingsOpen = [on](ClockSettings& s) { s.Beep = on; };
-        clock.onMenuCommand(kMenuSettings);
+        port.whileSettingsOpen = [on](ClockSettings& s) { s.hourlyChime = on; };
+        clock.onMenuCommand(MenuCommand::Settings);
         chimeOn = on;
     }
 
@@ -136,11 +136,11 @@ public:
     }
 
     FakeTimeSource time;
-    FakeClockPort port;
+    FakeClockView port;
     ChimeBeeper beeper;
     ClockSettings settings;
     MemoryStore store;
-    ClockWindow clock{port, time, beeper, settings};
+    ClockController clock{port, time, beeper, settings};
 
     std::vector<Countdown> countdowns;
     int wrongReadouts = 0;
@@ -194,7 +194,8 @@ TEST(ClockSoakTest, ThirtyDaysOfTicksChimesAndCountdowns)
             soak.runFor(17 * 60'000 + 23'000);
             if (hour % 3 == 0) {
                 const int which = (day * 8 + hour / 3) % 3;
-                soak.startCountdown(kMenuTimer1 + which, lengths[which]);
+                const MenuCommand items[] = {MenuCommand::Countdown1, MenuCommand::Countdown2, MenuCommand::Countdown3};
+                soak.startCountdown(items[which], lengths[which]);
             }
             soak.runFor(8 * 60'000 - 23'000);
             // Daylight saving in the middle of the month, during an hour's
@@ -202,7 +203,7 @@ TEST(ClockSoakTest, ThirtyDaysOfTicksChimesAndCountdowns)
             // on day 20.
             const bool daylightSaving = (day == 9 || day == 19) && hour == 1;
             if (daylightSaving)
-                soak.startCountdown(kMenuTimer3, 60);
+                soak.startCountdown(MenuCommand::Countdown3, 60);
             soak.runFor(5 * 60'000);
             if (daylightSaving)
                 soak.time.jumpWallClock(day == 9 ? kHourMs : -kHourMs);
@@ -255,7 +256,7 @@ TEST(ClockSoakTest, ThirtyDaysOfTicksChimesAndCountdowns)
                 break;
         }
     }
-    EXPECT_EQ(soak.clock.timerMinutes(), 0);
+    EXPECT_EQ(soak.clock.countdownMinutes(), 0);
     EXPECT_GT(soak.nestedTicks, 0);
     EXPECT_EQ(soak.wrongReadouts, 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock/TimeSource.h"
+#include "base/TimeSource.h"
 
 #include <cstdint>
 

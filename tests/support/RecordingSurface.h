@@ -14,8 +14,8 @@ public:
     enum class Kind { Clear, Circle, Line, Point, Text };
     struct Op {
         Kind kind;
-        FacePoint a;       // centre, start, point or text position
-        FacePoint b;       // line end
+        TwipsPoint a;       // centre, start, point or text position
+        TwipsPoint b;       // line end
         std::int32_t radius = 0;
         std::string text;
         Colour fore = 0;
@@ -30,17 +30,17 @@ public:
 
     double widthTwips() const override { return m_Width; }
     double heightTwips() const override { return m_Height; }
-    void setFont(const FontSpec& font) override { m_Font = font; }
+    void setFont(const Font& font) override { m_Font = font; }
     void setBackColor(Colour colour) override { m_Back = colour; }
     void setFillColor(Colour colour) override { m_Fill = colour; }
     void setForeColor(Colour colour) override { m_Fore = colour; }
     void setPenWidth(int pixels) override { m_Pen = pixels; }
     void clear() override;
-    void circle(FacePoint centre, std::int32_t radius) override;
-    void line(FacePoint from, FacePoint to) override;
-    void point(FacePoint at) override;
+    void circle(TwipsPoint centre, std::int32_t radius) override;
+    void line(TwipsPoint from, TwipsPoint to) override;
+    void point(TwipsPoint at) override;
     TextExtent textExtent(const std::string& text) override;
-    void printText(FacePoint topLeft, const std::string& text) override;
+    void printText(TwipsPoint topLeft, const std::string& text) override;
     void present() override { ++m_Presented; }
 
     // The operations of the last picture (since the last clear).
@@ -48,7 +48,7 @@ public:
     std::vector<Op> opsOf(Kind kind) const;
     const Op* textOp(const std::string& text) const;
     int pictures() const { return m_Presented; }
-    const FontSpec& font() const { return m_Font; }
+    const Font& font() const { return m_Font; }
     Colour backColor() const { return m_Back; }
 
     static constexpr double kCharWidth = 60;
@@ -59,7 +59,7 @@ private:
 
     double m_Width;
     double m_Height;
-    FontSpec m_Font;
+    Font m_Font;
     Colour m_Back = 0;
     Colour m_Fill = 0;
     Colour m_Fore = 0;

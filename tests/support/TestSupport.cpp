@@ -1,4 +1,4 @@
-#include "FakeClockPort.h"
+#include "FakeClockView.h"
 #include "FakeTimeSource.h"
 #include "RecordingSurface.h"
 
@@ -60,17 +60,17 @@ void RecordingSurface::clear()
     record({Kind::Clear, {}, {}, 0, {}});
 }
 
-void RecordingSurface::circle(FacePoint centre, std::int32_t radius)
+void RecordingSurface::circle(TwipsPoint centre, std::int32_t radius)
 {
     record({Kind::Circle, centre, {}, radius, {}});
 }
 
-void RecordingSurface::line(FacePoint from, FacePoint to)
+void RecordingSurface::line(TwipsPoint from, TwipsPoint to)
 {
     record({Kind::Line, from, to, 0, {}});
 }
 
-void RecordingSurface::point(FacePoint at)
+void RecordingSurface::point(TwipsPoint at)
 {
     record({Kind::Point, at, {}, 0, {}});
 }
@@ -80,7 +80,7 @@ TextExtent RecordingSurface::textExtent(const std::string& text)
     return {kCharWidth * static_cast<double>(text.size()), kTextHeight};
 }
 
-void RecordingSurface::printText(FacePoint topLeft, const std::string& text)
+void RecordingSurface::printText(TwipsPoint topLeft, const std::string& text)
 {
     record({Kind::Text, topLeft, {}, 0, text});
 }
@@ -99,19 +99,19 @@ const RecordingSurface::Op* RecordingSurface::textOp(const std::string& text) co
     return it == m_Ops.end() ? nullptr : &*it;
 }
 
-ShapeMetrics FakeClockPort::shapeMetrics() const
+ShapeMetrics FakeClockView::shapeMetrics() const
 {
     return {face.widthTwips(), face.heightTwips(), 15, 15, 0, 0};
 }
 
-void FakeClockPort::runAlarm(const std::string& caption)
+void FakeClockView::runAlarm(const std::string& caption)
 {
     alarms.push_back(caption);
     if (whileAlarmOpen)
         whileAlarmOpen();
 }
 
-void FakeClockPort::runSettingsDialog(ClockSettings& settings)
+void FakeClockView::runSettingsDialog(ClockSettings& settings)
 {
     topMostDuringSettings.push_back(!topMostCalls.empty() && topMostCalls.back());
     if (whileSettingsOpen)

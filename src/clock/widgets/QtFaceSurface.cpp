@@ -1,22 +1,24 @@
 #include "QtFaceSurface.h"
 
 #include "platform/widgets/QtColour.h"
+#include "platform/widgets/QtFont.h"
 
 #include <QFontMetricsF>
 #include <QString>
 
-#include <algorithm>
 
 namespace maruclock {
 
 namespace {
 
-// A hand-edited size beyond these is not a face anyone can read; painting it would
-// only cost memory. The stored setting keeps whatever was written.
-constexpr int kMinPaintedPointSize = 1;
-constexpr int kMaxPaintedPointSize = 500;
-
 constexpr double kMetresPerInch = 0.0254;
+
+// Gives image the resolution at which a twip is the given fraction of a pixel.
+void setResolution(QImage& image, double twipsX, double twipsY)
+{
+    image.setDotsPerMeterX(qRound(1440.0 / twipsX / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(1440.0 / twipsY / kMetresPerInch));
+}
 
 } // namespace
 
@@ -26,6 +28,9 @@ void QtFaceSurface::setGeometry(QSize logicalSize, double twipsX, double twipsY,
     m_TwipsX = twipsX;
     m_TwipsY = twipsY;
     m_DevicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    if (m_MeasuringDevice.isNull())
+        m_MeasuringDevice = QImage(1, 1, QImage::Format_RGB32);
+    setResolution(m_MeasuringDevice, m_TwipsX, m_TwipsY);
 }
 
 double QtFaceSurface::widthTwips() const
@@ -38,15 +43,9 @@ double QtFaceSurface::heightTwips() const
     return m_LogicalSize.height() * m_TwipsY;
 }
 
-void QtFaceSurface::setFont(const FontSpec& font)
+void QtFaceSurface::setFont(const Font& font)
 {
-    QFont qfont;
-    if (!font.name.empty())
-        qfont.setFamily(QString::fromStdString(font.name));
-    qfont.setPointSize(std::clamp(font.pointSize, kMinPaintedPointSize, kMaxPaintedPointSize));
-    qfont.setBold(font.bold);
-    qfont.setItalic(font.italic);
-    m_Font = qfont;
+    m_Font = toQFont(font);
     if (painting())
         m_Painter->setFont(m_Font);
 }
@@ -78,10 +77,7 @@ void QtFaceSurface::clear()
     if (m_Image.size() != deviceSize || m_Image.devicePixelRatio() != m_DevicePixelRatio) {
         m_Image = QImage(deviceSize, QImage::Format_RGB32);
         m_Image.setDevicePixelRatio(m_DevicePixelRatio);
-        const int dotsPerMetreX = qRound(1440.0 / m_TwipsX / kMetresPerInch);
-        const int dotsPerMetreY = qRound(1440.0 / m_TwipsY / kMetresPerInch);
-        m_Image.setDotsPerMeterX(dotsPerMetreX);
-        m_Image.setDotsPerMeterY(dotsPerMetreY);
+        setResolution(m_Image, m_TwipsX, m_TwipsY);
     }
     if (m_Image.isNull())
         return;
@@ -92,7 +88,7 @@ void QtFaceSurface::clear()
     m_Painter->setFont(m_Font);
 }
 
-QPointF QtFaceSurface::toPixels(FacePoint p) const
+QPointF QtFaceSurface::toPixels(TwipsPoint p) const
 {
     return {p.x / m_TwipsX, p.y / m_TwipsY};
 }
@@ -104,7 +100,7 @@ QPen QtFaceSurface::pen() const
     return pen;
 }
 
-void QtFaceSurface::circle(FacePoint centre, std::int32_t radius)
+void QtFaceSurface::circle(TwipsPoint centre, std::int32_t radius)
 {
     if (!painting())
         return;
@@ -113,7 +109,7 @@ void QtFaceSurface::circle(FacePoint centre, std::int32_t radius)
     m_Painter->drawEllipse(toPixels(centre), radius / m_TwipsX, radius / m_TwipsY);
 }
 
-void QtFaceSurface::line(FacePoint from, FacePoint to)
+void QtFaceSurface::line(TwipsPoint from, TwipsPoint to)
 {
     if (!painting())
         return;
@@ -121,7 +117,7 @@ void QtFaceSurface::line(FacePoint from, FacePoint to)
     m_Painter->drawLine(toPixels(from), toPixels(to));
 }
 
-void QtFaceSurface::point(FacePoint at)
+void QtFaceSurface::point(TwipsPoint at)
 {
     if (!painting())
         return;
@@ -131,11 +127,11 @@ void QtFaceSurface::point(FacePoint at)
 
 TextExtent QtFaceSurface::textExtent(const std::string& text)
 {
-    const QFontMetricsF metrics = m_Image.isNull() ? QFontMetricsF(m_Font) : QFontMetricsF(m_Font, &m_Image);
+    const QFontMetricsF metrics = m_MeasuringDevice.isNull() ? QFontMetricsF(m_Font) : QFontMetricsF(m_Font, &m_MeasuringDevice);
     return {metrics.horizontalAdvance(QString::fromStdString(text)) * m_TwipsX, metrics.height() * m_TwipsY};
 }
 
-void QtFaceSurface::printText(FacePoint topLeft, const std::string& text)
+void QtFaceSurface::printText(TwipsPoint topLeft, const std::string& text)
 {
     if (!painting())
         return;

@@ -29,21 +29,21 @@ public:
 
     double widthTwips() const override;
     double heightTwips() const override;
-    void setFont(const FontSpec& font) override;
+    void setFont(const Font& font) override;
     void setBackColor(Colour colour) override;
     void setFillColor(Colour colour) override;
     void setForeColor(Colour colour) override;
     void setPenWidth(int pixels) override;
     void clear() override;
-    void circle(FacePoint centre, std::int32_t radius) override;
-    void line(FacePoint from, FacePoint to) override;
-    void point(FacePoint at) override;
+    void circle(TwipsPoint centre, std::int32_t radius) override;
+    void line(TwipsPoint from, TwipsPoint to) override;
+    void point(TwipsPoint at) override;
     TextExtent textExtent(const std::string& text) override;
-    void printText(FacePoint topLeft, const std::string& text) override;
+    void printText(TwipsPoint topLeft, const std::string& text) override;
     void present() override;
 
 private:
-    QPointF toPixels(FacePoint p) const;
+    QPointF toPixels(TwipsPoint p) const;
     QPen pen() const;
     bool painting() const { return m_Painter != nullptr; }
 
@@ -52,6 +52,9 @@ private:
     double m_TwipsY = 15;
     double m_DevicePixelRatio = 1;
     QImage m_Image;
+    // Text is measured at the image's resolution even before an image of the
+    // current size exists.
+    QImage m_MeasuringDevice;
     std::unique_ptr<QPainter> m_Painter;
     QFont m_Font;
     QColor m_Back = Qt::white;

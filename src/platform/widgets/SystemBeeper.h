@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CanberraBell.h"
-#include "alarm/Beeper.h"
+#include "base/Beeper.h"
 
 #include <QObject>
 

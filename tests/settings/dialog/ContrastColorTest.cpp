@@ -1,4 +1,4 @@
-#include "settings/ContrastColor.h"
+#include "settings/ContrastColour.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(ContrastColorTest, WhiteOnDarkBlackOnLightJudgedByTheLowerThreeBytes)
         {0x0000FF00, kWhite},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ContrastColor(static_cast<Colour>(c.colour)), c.expected) << std::hex << c.colour;
+        EXPECT_EQ(contrastColour(static_cast<Colour>(c.colour)), c.expected) << std::hex << c.colour;
     }
 }
 

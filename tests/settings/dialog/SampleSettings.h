@@ -9,21 +9,21 @@ namespace maruclock::test {
 inline ClockSettings distinctSettings()
 {
     ClockSettings s;
-    s.EdgeColor = 0x102030;
-    s.BackColor = 0xF0E0D0;
-    s.ForeColor = 0x405060;
-    s.HourColor = 0x000080;
-    s.MinColor = 0x7F808080; // top byte set
-    s.SecColor = 0x00FF00;
-    s.FontName = "IPAGothic";
-    s.FontSize = 13;
-    s.FontBold = true;
-    s.FontItalic = false;
-    s.Timer1 = 5;
-    s.Timer2 = 0;
-    s.Timer3 = 60;
-    s.Caption = "お茶の時間です";
-    s.Beep = true;
+    s.colours.edge = 0x102030;
+    s.colours.back = 0xF0E0D0;
+    s.colours.fore = 0x405060;
+    s.colours.hourHand = 0x000080;
+    s.colours.minuteHand = 0x7F808080; // top byte set
+    s.colours.secondHand = 0x00FF00;
+    s.font.family = "IPAGothic";
+    s.font.points = 13;
+    s.font.bold = true;
+    s.font.italic = false;
+    s.countdownMinutes[0] = 5;
+    s.countdownMinutes[1] = 0;
+    s.countdownMinutes[2] = 60;
+    s.alarmText = "お茶の時間です";
+    s.hourlyChime = true;
     return s;
 }
 

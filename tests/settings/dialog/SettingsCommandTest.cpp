@@ -1,5 +1,5 @@
 #include "clock/ClockFixture.h"
-#include "clock/PopupMenu.h"
+#include "clock/MenuModel.h"
 
 namespace maruclock::test {
 namespace {
@@ -22,16 +22,16 @@ TEST_P(SettingsCommandTest, CancelledDialogRunsWithoutTopMostAndStillRefreshesAf
         EXPECT_EQ(port.regionChanges, regionChanges);
         EXPECT_EQ(port.face.pictures(), pictures);
     };
-    clock.onMenuCommand(kMenuSettings);
+    clock.onMenuCommand(MenuCommand::Settings);
 
     EXPECT_EQ(port.topMostDuringSettings, std::vector<bool>{false});
     ASSERT_EQ(port.topMostCalls.size(), topMostCalls + 2);
     EXPECT_EQ(port.topMostCalls.back(), storedTopMost);
     EXPECT_EQ(clock.topMost(), storedTopMost);
     EXPECT_EQ(settings, before);
-    EXPECT_FALSE(clock.menu().item(kMenuTimer1).visible);
-    EXPECT_TRUE(clock.menu().item(kMenuTimer2).visible);
-    EXPECT_EQ(clock.menu().item(kMenuTimer2).caption, "15分");
+    EXPECT_FALSE(clock.menu().item(MenuCommand::Countdown1).visible);
+    EXPECT_TRUE(clock.menu().item(MenuCommand::Countdown2).visible);
+    EXPECT_EQ(clock.menu().item(MenuCommand::Countdown2).caption, "15分");
     EXPECT_EQ(port.regionChanges, regionChanges + 1);
     EXPECT_EQ(port.face.pictures(), pictures + 1);
 }
@@ -44,19 +44,19 @@ TEST_F(ConfirmedSettingsTest, ReachMenuFontAndColoursAtOnce)
 {
     load({{"Timer2", "15"}, {"Round", "0"}});
     port.whileSettingsOpen = [](ClockSettings& s) {
-        s.Timer1 = 5;
-        s.Timer2 = 0;
-        s.FontName = "IPAGothic";
-        s.FontSize = 20;
-        s.FontItalic = true;
-        s.BackColor = 0x336699;
+        s.countdownMinutes[0] = 5;
+        s.countdownMinutes[1] = 0;
+        s.font.family = "IPAGothic";
+        s.font.points = 20;
+        s.font.italic = true;
+        s.colours.back = 0x336699;
     };
-    clock.onMenuCommand(kMenuSettings);
+    clock.onMenuCommand(MenuCommand::Settings);
 
-    EXPECT_EQ(clock.menu().item(kMenuTimer1).caption, "5分");
-    EXPECT_TRUE(clock.menu().item(kMenuTimer1).visible);
-    EXPECT_FALSE(clock.menu().item(kMenuTimer2).visible);
-    EXPECT_EQ(port.face.font(), (FontSpec{"IPAGothic", 20, false, true}));
+    EXPECT_EQ(clock.menu().item(MenuCommand::Countdown1).caption, "5分");
+    EXPECT_TRUE(clock.menu().item(MenuCommand::Countdown1).visible);
+    EXPECT_FALSE(clock.menu().item(MenuCommand::Countdown2).visible);
+    EXPECT_EQ(port.face.font(), (Font{"IPAGothic", 20, false, true}));
     EXPECT_EQ(port.face.backColor(), 0x336699); // rectangular: the window takes BackColor
 }
 

@@ -3,8 +3,8 @@
 // Leaves the screen as settings-dialog.png in the working directory.
 #include "DialogDriver.h"
 #include "platform/widgets/QtColour.h"
-#include "settings/ContrastColor.h"
-#include "settings/widgets/frmSet.h"
+#include "settings/ContrastColour.h"
+#include "settings/widgets/SettingsDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,19 +28,19 @@ namespace {
 ClockSettings shownSettings()
 {
     ClockSettings s;
-    s.EdgeColor = 0x00FFFF; // yellow
-    s.ForeColor = 0x000000;
-    s.BackColor = 0xFFFFFF;
-    s.HourColor = 0x800000; // navy
-    s.MinColor = 0x008000;
-    s.SecColor = 0x0000FF;
-    s.FontName = "IPAGothic";
-    s.FontSize = 14;
-    s.Timer1 = 5;
-    s.Timer2 = 75; // beyond the scroll bar
-    s.Timer3 = 60;
-    s.Caption = "時間になりました";
-    s.Beep = true;
+    s.colours.edge = 0x00FFFF; // yellow
+    s.colours.fore = 0x000000;
+    s.colours.back = 0xFFFFFF;
+    s.colours.hourHand = 0x800000; // navy
+    s.colours.minuteHand = 0x008000;
+    s.colours.secondHand = 0x0000FF;
+    s.font.family = "IPAGothic";
+    s.font.points = 14;
+    s.countdownMinutes[0] = 5;
+    s.countdownMinutes[1] = 75; // beyond the scroll bar
+    s.countdownMinutes[2] = 60;
+    s.alarmText = "時間になりました";
+    s.hourlyChime = true;
     return s;
 }
 
@@ -142,7 +142,7 @@ TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreat
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [](QDialog& d) {
         waitUntilManaged(d);
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_TRUE(screen.save(QStringLiteral("settings-dialog.png")));
@@ -168,7 +168,7 @@ TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreat
             EXPECT_EQ(screen.pixel(r.left(), r.center().y()), swatch.palette().color(QPalette::Shadow).rgb()) << i;
             // Smoothed glyph edges blend into the background; count the pixels at
             // least three quarters of the way to the text colour.
-            const QColor text = toQColor(ContrastColor(colours[i]));
+            const QColor text = toQColor(contrastColour(colours[i]));
             const int full = distance(text, toQColor(colours[i]));
             int textPixels = 0;
             for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
@@ -209,7 +209,7 @@ TEST(SettingsDialogOnScreenTest, EnterOnTheKeyboardConfirmsWithTheValuesUnchange
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [](QDialog& d) {
         waitUntilManaged(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
@@ -223,7 +223,7 @@ TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
     ClockSettings settings = shownSettings();
     FakePickers pickers;
     int dragged = -1;
-    const bool confirmed = whileModal<bool>([&] { return frmSet::ShowEx(settings, pickers); }, [&dragged](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&dragged](QDialog& d) {
         waitUntilManaged(d);
         QScrollBar& bar = child<QScrollBar>(d, "hsbTimer0");
         const QLabel& label = child<QLabel>(d, "lblTimer0");
@@ -247,8 +247,8 @@ TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
     });
     EXPECT_TRUE(confirmed);
     EXPECT_GT(dragged, 5);
-    EXPECT_EQ(settings.Timer1, dragged);
-    EXPECT_EQ(settings.Timer2, 75);
+    EXPECT_EQ(settings.countdownMinutes[0], dragged);
+    EXPECT_EQ(settings.countdownMinutes[1], 75);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "SampleSettings.h"
-#include "settings/ContrastColor.h"
+#include "settings/ContrastColour.h"
 #include "settings/SettingsForm.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@ TEST(SettingsFormTest, ShowsEachSettingInItsControl)
     const ClockSettings s = distinctSettings();
     const Form form(s);
 
-    const Colour inSwatchOrder[] = {s.EdgeColor, s.ForeColor, s.BackColor, s.HourColor, s.MinColor, s.SecColor};
+    const Colour inSwatchOrder[] = {s.colours.edge, s.colours.fore, s.colours.back, s.colours.hourHand, s.colours.minuteHand, s.colours.secondHand};
     for (int i = 0; i < Form::kSwatchCount; ++i) {
-        EXPECT_EQ(form.swatch(i).background, inSwatchOrder[i]) << i;
-        EXPECT_EQ(form.swatch(i).text, ContrastColor(inSwatchOrder[i])) << i;
+        EXPECT_EQ(form.swatch(static_cast<Form::Swatch>(i)).background, inSwatchOrder[i]) << i;
+        EXPECT_EQ(form.swatch(static_cast<Form::Swatch>(i)).text, contrastColour(inSwatchOrder[i])) << i;
     }
-    EXPECT_EQ(form.font().name, "IPAGothic");
+    EXPECT_EQ(form.font().family, "IPAGothic");
     EXPECT_EQ(form.font().points, 13);
     EXPECT_TRUE(form.font().bold);
     EXPECT_FALSE(form.font().italic);
@@ -27,25 +27,25 @@ TEST(SettingsFormTest, ShowsEachSettingInItsControl)
     EXPECT_EQ(form.scrollPosition(0), 5);
     EXPECT_EQ(form.scrollPosition(1), 0);
     EXPECT_EQ(form.scrollPosition(2), 60);
-    EXPECT_EQ(form.timerLabel(0), "5");
-    EXPECT_EQ(form.timerLabel(2), "60");
-    EXPECT_EQ(form.caption(), "お茶の時間です");
-    EXPECT_TRUE(form.beep());
+    EXPECT_EQ(form.countdownLabel(0), "5");
+    EXPECT_EQ(form.countdownLabel(2), "60");
+    EXPECT_EQ(form.alarmText(), "お茶の時間です");
+    EXPECT_TRUE(form.hourlyChime());
 }
 
 TEST(SettingsFormTest, OkWithoutEditsWritesBackWhatWasRead)
 {
     ClockSettings unusual = distinctSettings();
-    unusual.FontSize = 0;      // no font has it; the sample shows 1 point
-    unusual.Timer1 = 75;       // beyond the scroll bar
-    unusual.Timer2 = -5;
-    unusual.Timer3 = 32767;
-    unusual.FontName.clear();
-    unusual.Caption.clear();
+    unusual.font.points = 0;      // no font has it; the sample shows 1 point
+    unusual.countdownMinutes[0] = 75;       // beyond the scroll bar
+    unusual.countdownMinutes[1] = -5;
+    unusual.countdownMinutes[2] = 32767;
+    unusual.font.family.clear();
+    unusual.alarmText.clear();
     for (const ClockSettings& read : {ClockSettings{}, distinctSettings(), unusual}) {
         ClockSettings written;
-        written.FontSize = 99;
-        written.Caption = "stale";
+        written.font.points = 99;
+        written.alarmText = "stale";
         Form(read).storeInto(written);
         EXPECT_EQ(written, read);
     }
@@ -59,17 +59,17 @@ TEST(SettingsFormTest, LengthTheScrollBarCannotHoldIsKeptUntilThatBarMoves)
     };
     for (const Case c : {Case{61, 60}, Case{75, 60}, Case{32767, 60}, Case{-5, 0}, Case{-32768, 0}}) {
         ClockSettings s;
-        s.Timer1 = c.stored;
-        s.Timer2 = c.stored;
+        s.countdownMinutes[0] = c.stored;
+        s.countdownMinutes[1] = c.stored;
         Form form(s);
         EXPECT_EQ(form.scrollPosition(0), c.position) << c.stored;
-        EXPECT_EQ(form.timerLabel(0), std::to_string(c.stored));
+        EXPECT_EQ(form.countdownLabel(0), std::to_string(c.stored));
 
         form.moveScrollBar(1, 30);
-        EXPECT_EQ(form.timerLabel(1), "30");
+        EXPECT_EQ(form.countdownLabel(1), "30");
         form.storeInto(s);
-        EXPECT_EQ(s.Timer1, c.stored);
-        EXPECT_EQ(s.Timer2, 30);
+        EXPECT_EQ(s.countdownMinutes[0], c.stored);
+        EXPECT_EQ(s.countdownMinutes[1], 30);
     }
 }
 
@@ -86,10 +86,10 @@ TEST(SettingsFormTest, PickedFontIsStoredWithItsSizeRoundedHalfToEven)
         // The sample shows the size as picked; only OK rounds it.
         EXPECT_EQ(form.samplePoints(), c.picked);
         form.storeInto(s);
-        EXPECT_EQ(s.FontName, "DejaVu Sans");
-        EXPECT_EQ(s.FontSize, c.stored) << c.picked;
-        EXPECT_FALSE(s.FontBold);
-        EXPECT_TRUE(s.FontItalic);
+        EXPECT_EQ(s.font.family, "DejaVu Sans");
+        EXPECT_EQ(s.font.points, c.stored) << c.picked;
+        EXPECT_FALSE(s.font.bold);
+        EXPECT_TRUE(s.font.italic);
     }
 }
 
@@ -100,16 +100,16 @@ TEST(SettingsFormTest, PickedFontWithoutAPointSizeKeepsTheSizeBeingEdited)
     form.pickFont({"DejaVu Sans", 10.5, false, false});
     form.pickFont({"IPAGothic", -1, true, false}); // a font sized in pixels
     form.storeInto(s);
-    EXPECT_EQ(s.FontName, "IPAGothic");
-    EXPECT_EQ(s.FontSize, 10);
-    EXPECT_TRUE(s.FontBold);
+    EXPECT_EQ(s.font.family, "IPAGothic");
+    EXPECT_EQ(s.font.points, 10);
+    EXPECT_TRUE(s.font.bold);
 }
 
 TEST(SettingsFormTest, SampleShowsSizesNoFontCanHaveAtTheNearerEnd)
 {
     for (const auto& [stored, shown] : {std::pair{0, 1.0}, std::pair{-12, 1.0}, std::pair{100000, 500.0}}) {
         ClockSettings s;
-        s.FontSize = stored;
+        s.font.points = stored;
         EXPECT_EQ(Form(s).samplePoints(), shown) << stored;
     }
 }
@@ -118,12 +118,12 @@ TEST(SettingsFormTest, PickedColourChangesItsSwatchAndOnlyItsField)
 {
     ClockSettings s = distinctSettings();
     Form form(s);
-    form.pickColour(Form::kBack, 0x000000);
-    EXPECT_EQ(form.swatch(Form::kBack).background, 0x000000);
-    EXPECT_EQ(form.swatch(Form::kBack).text, kWhite);
+    form.pickColour(Form::Swatch::Back, 0x000000);
+    EXPECT_EQ(form.swatch(Form::Swatch::Back).background, 0x000000);
+    EXPECT_EQ(form.swatch(Form::Swatch::Back).text, kWhite);
 
     ClockSettings expected = distinctSettings();
-    expected.BackColor = 0x000000;
+    expected.colours.back = 0x000000;
     form.storeInto(s);
     EXPECT_EQ(s, expected);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/Beeper.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace maruclock {
+
+// The alarm: a modal, top-most dialog with the alarm text above an OK button that
+// beeps every half second until OK is pressed. OK is its only way out; Escape and
+// the window manager's close do nothing, except while the program itself ends.
+//
+// Named frmBeep, with the controls lblCaption and cmdOK, for tests and UI automation.
+class AlarmDialog : public QDialog {
+public:
+    static constexpr int kBeepIntervalMs = 500;
+
+    // Shows the alarm and returns once it has been confirmed. Every call works on a
+    // freshly made dialog.
+    static void run(const QString& text, Beeper& beeper);
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit AlarmDialog(Beeper& beeper);
+    void layOut(const QString& text);
+    void confirm();
+
+    Beeper& m_Beeper;
+    QLabel* m_Text;
+    QPushButton* m_OkButton;
+    QTimer m_BeepTimer;
+    bool m_Confirmed = false;
+};
+
+} // namespace maruclock

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ClockFace.h"
+#include "ClockView.h"
+#include "Countdown.h"
+#include "HourlyChime.h"
+#include "MenuModel.h"
+#include "alarm/AlarmTrigger.h"
+#include "base/Beeper.h"
+#include "base/TimeSource.h"
+#include "settings/ClockSettings.h"
+#include "settings/SettingsStore.h"
+
+#include <cstdint>
+#include <string>
+
+namespace maruclock {
+
+// The clock's behaviour: its mode, the tick, the face, the shape, the menu commands,
+// the countdown, the alarm and the chime. The real window forwards its events here
+// and does what its view is asked.
+class ClockController {
+public:
+    ClockController(ClockView& view, const TimeSource& time, Beeper& beeper, ClockSettings& settings);
+
+    // Reads the settings and paints the first face.
+    void load(const SettingsStore& store, const Font& initialFont);
+    // Writes the settings back.
+    void unload(SettingsStore& store) const;
+
+    void onTick(); // every 100 ms
+    void onResize();
+    void onDoubleClick();
+    void onMenuPopup(); // the menu is about to open
+    void onMenuCommand(MenuCommand command);
+    void onChimeTimer(); // the chime's pacing timer fired
+
+    const MenuModel& menu() const { return m_Menu; }
+    bool round() const { return m_Round; }
+    bool topMost() const { return m_TopMost; }
+    std::int16_t hourDivisions() const { return m_Countdown.hourDivisions(); }
+    std::int16_t minuteDivisions() const { return m_Countdown.minuteDivisions(); }
+    // The running countdown's length in minutes; 0 in clock mode.
+    std::int16_t countdownMinutes() const { return m_Countdown.minutes(); }
+    // The read-out of the last face: "hh:mm", or the remaining seconds.
+    const std::string& readout() const { return m_Readout; }
+
+private:
+    // Draws the face, then raises the alarm if the countdown it shows has run out.
+    void refreshFace();
+    void refreshFace(const LocalDateTime& now);
+    // One picture of the face at now; the remaining seconds it shows in countdown mode.
+    std::optional<std::int64_t> drawFace(const LocalDateTime& now);
+    // The font, colours and outline of the window for the current mode.
+    void applyShape();
+
+    void startCountdown(std::int16_t minutes);
+    void toggleTopMost();
+    void runSettingsCommand();
+    void raiseAlarm();
+
+    ClockView& m_View;
+    const TimeSource& m_Time;
+    Beeper& m_Beeper;
+    ClockSettings& m_Settings;
+    MenuModel m_Menu;
+    HourlyChime m_Chime;
+    Countdown m_Countdown;
+    AlarmTrigger m_AlarmTrigger;
+
+    bool m_Round = true;
+    bool m_TopMost = false;
+    int m_LastSecond = 0; // of the last tick-driven face
+    std::string m_Readout;
+};
+
+} // namespace maruclock

@@ -1,0 +1,30 @@
+#include "FacePainter.h"
+
+namespace maruclock {
+
+void paintFace(FaceSurface& surface, const FaceModel& face)
+{
+    surface.clear();
+    if (face.edgeRadius) {
+        surface.setPenWidth(FaceModel::kEdgePenPx);
+        surface.setForeColor(face.edgeColour);
+        surface.circle(face.centre, *face.edgeRadius);
+    }
+    surface.setForeColor(face.foreColour);
+    if (!face.blank) {
+        surface.setPenWidth(FaceModel::kMarkPenPx);
+        for (const FaceText& numeral : face.numerals)
+            surface.printText(numeral.topLeft, numeral.text);
+        for (const TwipsPoint& dot : face.dots)
+            surface.point(dot);
+        surface.printText(face.readout.topLeft, face.readout.text);
+        for (const FaceHand& hand : face.hands) {
+            surface.setPenWidth(hand.penWidthPx);
+            surface.setForeColor(hand.colour);
+            surface.line(face.centre, hand.tip);
+        }
+    }
+    surface.present();
+}
+
+} // namespace maruclock

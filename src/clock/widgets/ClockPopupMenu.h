@@ -1,0 +1,26 @@
+#pragma once
+
+#include "clock/MenuModel.h"
+
+#include <QMenu>
+
+#include <array>
+#include <functional>
+
+namespace maruclock {
+
+// The popup menu shown for a MenuModel; each action reports its command. The
+// actions are named mnuP0..mnuP9 in menu order, separators included, for tests and
+// UI automation.
+class ClockPopupMenu : public QMenu {
+public:
+    ClockPopupMenu(std::function<void(MenuCommand)> onCommand, QWidget* parent);
+
+    // Brings every action in line with the model.
+    void sync(const MenuModel& model);
+
+private:
+    std::array<QAction*, MenuModel::kItemCount> m_Actions{};
+};
+
+} // namespace maruclock

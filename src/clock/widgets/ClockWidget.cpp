@@ -1,0 +1,334 @@
+#include "ClockWidget.h"
+
+#include "ClockPopupMenu.h"
+#include "alarm/widgets/AlarmDialog.h"
+#include "platform/widgets/CaptionBar.h"
+#include "platform/widgets/DragToMove.h"
+#include "platform/widgets/ProgramEnd.h"
+#include "platform/widgets/QtFont.h"
+#include "platform/widgets/ScreenTwips.h"
+#include "platform/widgets/StaysOnTop.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/widgets/X11Window.h"
+#include "settings/PlacementSettings.h"
+#include "settings/widgets/SettingsDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWindow>
+
+namespace maruclock {
+
+namespace {
+
+// The window as designed, in twips: the client area, its place on the screen, and
+// the caption bar at the client area's top right corner.
+constexpr double kDesignClientWidth = 2775;
+constexpr double kDesignClientHeight = 2535;
+constexpr double kDesignLeft = 6015;
+constexpr double kDesignTop = 6120;
+constexpr double kCaptionBarWidth = 465;
+constexpr double kCaptionBarHeight = 390;
+
+constexpr int kTickMs = 100;
+constexpr int kMinimumClientPixels = 24;
+
+QRegion regionOf(const std::vector<PixelSpan>& spans)
+{
+    std::vector<QRect> rows;
+    rows.reserve(spans.size());
+    for (const PixelSpan& span : spans)
+        rows.emplace_back(span.x, span.y, span.width, 1);
+    QRegion region;
+    region.setRects(rows.data(), static_cast<int>(rows.size()));
+    return region;
+}
+
+// The face with everything outside the circle made transparent, the circle's edge
+// antialiased; circle is in the face's device-independent pixels.
+QImage clippedToCircle(const QImage& face, const QRectF& circle)
+{
+    QImage clipped(face.size(), QImage::Format_ARGB32_Premultiplied);
+    clipped.setDevicePixelRatio(face.devicePixelRatio());
+    clipped.fill(Qt::transparent);
+    QPainter painter(&clipped);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(circle);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.drawImage(0, 0, face);
+    return clipped;
+}
+
+} // namespace
+
+ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_SettingsFile(settingsFile),
+      m_Beeper(beeper),
+      m_Controller(*this, time, beeper, settings),
+      m_DragToMove(new DragToMove(*this)),
+      m_CaptionBar(new CaptionBar(this))
+{
+    // With a compositor the round edge is drawn antialiased on a translucent window
+    // that takes input only inside the circle; without one the window is cut to
+    // the circle's exact pixels.
+    m_Translucent = compositorActive();
+    setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_Translucent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(kMinimumClientPixels + 2 * kBorder, kMinimumClientPixels + 2 * kBorder);
+
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    setGeometry(qRound(kDesignLeft / tpp.x), qRound(kDesignTop / tpp.y),
+        qRound(kDesignClientWidth / tpp.x) + 2 * kBorder, qRound(kDesignClientHeight / tpp.y) + 2 * kBorder);
+
+    m_CaptionBar->setObjectName(QStringLiteral("cpbClock"));
+    m_CaptionBar->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    connect(m_CaptionBar, &CaptionBar::closeClicked, this, &QWidget::close);
+
+    m_Surface.setPresentedCallback([this] { update(clientRect()); });
+
+    m_TickTimer.setInterval(kTickMs);
+    // Queued, so the tick runs outside the timer's own handler: the alarm's modal
+    // loop starts from within a tick, and Qt fires no timer again while its handler
+    // runs, which would stop the face for as long as the alarm is open.
+    connect(&m_TickTimer, &QTimer::timeout, this, [this] { m_Controller.onTick(); }, Qt::QueuedConnection);
+    m_ChimeTimer.setInterval(HourlyChime::kIntervalMs);
+    m_ChimeTimer.setSingleShot(true);
+    connect(&m_ChimeTimer, &QTimer::timeout, this, [this] { m_Controller.onChimeTimer(); });
+}
+
+ClockWidget::~ClockWidget() = default;
+
+void ClockWidget::load()
+{
+    restoreWindowPlacement(*this, readPlacement(m_SettingsFile, windowPlacement(*this)));
+    updateSurfaceGeometry();
+    placeCaptionBar();
+    m_Controller.load(m_Store, fromScreenFont(QApplication::font()));
+    // The platform window is made here, after the load applied the flags that are
+    // cheaper before it exists (always-on-top), and before it is shown.
+    create();
+    keepOutOfTaskbar(*this);
+    // A screen of another density changes the face's size in pixels and twips.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        updateSurfaceGeometry();
+        placeCaptionBar();
+        m_Controller.onResize();
+    });
+    m_TickTimer.start();
+}
+
+void ClockWidget::unload()
+{
+    if (m_Unloaded)
+        return;
+    m_Unloaded = true;
+    markProgramEnding();
+    m_TickTimer.stop();
+    m_ChimeTimer.stop();
+    m_Controller.unload(m_Store);
+    writePlacement(m_SettingsFile, windowPlacement(*this));
+    m_SettingsFile.save();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+}
+
+QRect ClockWidget::clientRect() const
+{
+    return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+}
+
+void ClockWidget::updateSurfaceGeometry()
+{
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    m_Surface.setGeometry(clientRect().size(), tpp.x, tpp.y, devicePixelRatioF());
+}
+
+void ClockWidget::placeCaptionBar()
+{
+    // Sized by its design in twips and kept at the client area's top right corner.
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    const QSize size(qRound(kCaptionBarWidth / tpp.x), qRound(kCaptionBarHeight / tpp.y));
+    const QRect client = clientRect();
+    m_CaptionBar->setGeometry(client.right() + 1 - size.width(), client.top(), size.width(), size.height());
+}
+
+ShapeMetrics ClockWidget::shapeMetrics() const
+{
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    const QRect client = clientRect();
+    return {client.width() * tpp.x, client.height() * tpp.y, tpp.x, tpp.y, client.left(), client.top()};
+}
+
+void ClockWidget::setRoundShape(const std::optional<PixelRect>& box)
+{
+    m_Circle = box;
+    const std::optional<QRegion> region = box ? std::optional(regionOf(ellipseSpans(*box))) : std::nullopt;
+    if (m_Translucent) {
+        setInputShape(*this, region);
+    } else if (!setWindowShape(*this, region)) {
+        // Not on X11: Qt's own mask, which clips painting as well.
+        if (region)
+            setMask(*region);
+        else
+            clearMask();
+    }
+    update();
+}
+
+void ClockWidget::setCaptionBarVisible(bool visible)
+{
+    m_CaptionBar->setVisible(visible);
+}
+
+void ClockWidget::setTopMost(bool topMost)
+{
+    setStaysOnTop(*this, topMost);
+}
+
+void ClockWidget::setChimeTimerRunning(bool running)
+{
+    if (running)
+        m_ChimeTimer.start();
+    else
+        m_ChimeTimer.stop();
+}
+
+void ClockWidget::runAlarm(const std::string& text)
+{
+    AlarmDialog::run(QString::fromStdString(text), m_Beeper);
+}
+
+void ClockWidget::runSettingsDialog(ClockSettings& settings)
+{
+    SettingsDialog::run(settings);
+}
+
+void ClockWidget::repaintFromSurface()
+{
+    update();
+}
+
+void ClockWidget::closeWindow()
+{
+    close();
+}
+
+void ClockWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect client = clientRect();
+    if (m_Translucent && m_Circle) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        const QRectF circle(m_Circle->x - client.left(), m_Circle->y - client.top(), m_Circle->width, m_Circle->height);
+        painter.drawImage(client.topLeft(), clippedToCircle(m_Surface.image(), circle));
+        return;
+    }
+    // The sizable border, shown in rectangular mode; the round shape cuts it away.
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawImage(client.topLeft(), m_Surface.image());
+}
+
+void ClockWidget::resizeEvent(QResizeEvent*)
+{
+    updateSurfaceGeometry();
+    placeCaptionBar();
+    m_Controller.onResize();
+}
+
+void ClockWidget::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void ClockWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    keepOutOfTaskbar(*this);
+}
+
+Qt::Edges ClockWidget::resizeEdgesAt(QPoint position) const
+{
+    if (m_Controller.round())
+        return {};
+    Qt::Edges edges;
+    if (position.x() < kBorder)
+        edges |= Qt::LeftEdge;
+    if (position.x() >= width() - kBorder)
+        edges |= Qt::RightEdge;
+    if (position.y() < kBorder)
+        edges |= Qt::TopEdge;
+    if (position.y() >= height() - kBorder)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void ClockWidget::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = resizeEdgesAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && edges && windowHandle() != nullptr) {
+        m_DragToMove->cancel();
+        windowHandle()->startSystemResize(edges);
+    }
+}
+
+void ClockWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = resizeEdgesAt(event->position().toPoint());
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        setCursor(Qt::SizeHorCursor);
+    else if (edges)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
+
+void ClockWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_Controller.onDoubleClick();
+}
+
+void ClockWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center());
+    popUpMenu(at);
+}
+
+void ClockWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        popUpMenu(mapToGlobal(rect().center()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ClockWidget::popUpMenu(QPoint globalPosition)
+{
+    if (m_Menu == nullptr)
+        m_Menu = new ClockPopupMenu([this](MenuCommand command) { m_Controller.onMenuCommand(command); }, this);
+    m_Controller.onMenuPopup();
+    m_Menu->sync(m_Controller.menu());
+    m_Menu->popup(globalPosition);
+}
+
+} // namespace maruclock

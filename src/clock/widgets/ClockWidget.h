@@ -1,0 +1,85 @@
+#pragma once
+
+#include "QtFaceSurface.h"
+#include "clock/ClockController.h"
+#include "clock/ClockView.h"
+#include "settings/SettingsFile.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace maruclock {
+
+class CaptionBar;
+class ClockPopupMenu;
+class DragToMove;
+
+// The title-less clock window. It translates window events into ClockController
+// calls and carries out what the controller asks of it; the face is painted into an
+// image that the window only copies on expose.
+class ClockWidget : public QWidget, private ClockView {
+public:
+    // settingsFile: this user's settings file, read and written through the window's
+    // load and unload.
+    ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper);
+    ~ClockWidget() override;
+
+    // The load sequence: placement, settings, menu, shape and the first face.
+    void load();
+    // The unload sequence: settings written, every other window closed. Runs once.
+    void unload();
+
+    const ClockController& controller() const { return m_Controller; }
+
+    // Width of the sizable border around the client area, in pixels.
+    static constexpr int kBorder = 4;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // ClockView
+    FaceSurface& surface() override { return m_Surface; }
+    ShapeMetrics shapeMetrics() const override;
+    void setRoundShape(const std::optional<PixelRect>& box) override;
+    void setCaptionBarVisible(bool visible) override;
+    void setTopMost(bool topMost) override;
+    void setChimeTimerRunning(bool running) override;
+    void runAlarm(const std::string& text) override;
+    void runSettingsDialog(ClockSettings& settings) override;
+    void repaintFromSurface() override;
+    void closeWindow() override;
+
+    QRect clientRect() const;
+    void updateSurfaceGeometry();
+    void placeCaptionBar();
+    void popUpMenu(QPoint globalPosition);
+    Qt::Edges resizeEdgesAt(QPoint position) const;
+
+    SettingsFile& m_SettingsFile;
+    GeneralSettingsStore m_Store{m_SettingsFile};
+    Beeper& m_Beeper;
+    QtFaceSurface m_Surface;
+    ClockController m_Controller;
+    DragToMove* m_DragToMove;
+    CaptionBar* m_CaptionBar;
+    ClockPopupMenu* m_Menu = nullptr;
+    QTimer m_TickTimer;
+    QTimer m_ChimeTimer;
+    bool m_Unloaded = false;
+    bool m_Translucent = false;
+    std::optional<PixelRect> m_Circle; // the round shape in window pixels, while round
+};
+
+} // namespace maruclock

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "IniDocument.h"
+#include "SettingsStore.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace maruclock {
+
+// The per-user settings file of a store name: $XDG_CONFIG_HOME/<name>.ini, or
+// ~/.config/<name>.ini when XDG_CONFIG_HOME is unset or not an absolute path.
+// Empty when there is no home directory to put it in.
+std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home);
+
+// A settings file held in memory between one load and one save. A file that exists
+// but cannot be read is never overwritten, so nothing of it is lost.
+class SettingsFile {
+public:
+    // The section of the seventeen settings.
+    static constexpr std::string_view kGeneralSection = IniDocument::kDefaultSection;
+
+    // A file with no path: reads nothing, saves nothing.
+    SettingsFile() = default;
+    explicit SettingsFile(std::string path);
+    // The file of storeName in this user's configuration directory (see settingsFilePath).
+    static SettingsFile forStoreName(std::string_view storeName);
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    void setValue(std::string_view section, std::string_view key, const std::string& value);
+
+    // Writes the file atomically; false when it was not written.
+    bool save() const;
+
+    const std::string& path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+    IniDocument m_Document;
+    bool m_MayWrite = false;
+};
+
+// The "General" section of a settings file, as the store of the seventeen settings.
+class GeneralSettingsStore : public SettingsStore {
+public:
+    explicit GeneralSettingsStore(SettingsFile& file) : m_File(file) {}
+
+    std::optional<std::string> readText(std::string_view key) const override;
+    void writeText(std::string_view key, const std::string& text) override;
+
+private:
+    SettingsFile& m_File;
+};
+
+} // namespace maruclock

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "settings/ClockSettings.h"
+#include "settings/SettingsForm.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QScrollBar;
+
+namespace maruclock {
+
+class Pickers;
+class BorderedLabel;
+
+// The settings dialog: edits the colours, the face font, the countdown lengths, the
+// alarm text and the chime switch, and writes them into the settings only on OK.
+// Cancel, Escape and the close box leave the settings as they were.
+//
+// The dialog is named frmSet and its controls as in kSettingsDialogLayout
+// (lblColor0..5, lblFont, hsbTimer0..2, lblTimer0..2, Label1, txtCaption, chkBeep,
+// cmdOK, cmdCancel, the frames fraColor, fraFont and fraTime), for tests and UI
+// automation.
+class SettingsDialog : public QDialog {
+public:
+    // Shows the dialog modally with the toolkit's pickers; true when closed with OK.
+    static bool run(ClockSettings& settings);
+    // The same with the given pickers.
+    static bool run(ClockSettings& settings, Pickers& pickers);
+
+private:
+    SettingsDialog(ClockSettings& settings, Pickers& pickers);
+
+    void layOut();
+    void fill();
+    void showSwatch(SettingsForm::Swatch which);
+    void showFont();
+    void showCountdownLength(int index);
+
+    void pickColour(SettingsForm::Swatch which);
+    void pickFont();
+    void moveScrollBar(int index, int value);
+    void confirm();
+
+    ClockSettings& m_Settings;
+    Pickers& m_Pickers;
+    SettingsForm m_Form;
+    bool m_Confirmed = false;
+
+    std::array<BorderedLabel*, SettingsForm::kSwatchCount> m_Swatches;
+    BorderedLabel* m_FontSample;
+    std::array<QScrollBar*, SettingsForm::kCountdownCount> m_CountdownBars;
+    std::array<BorderedLabel*, SettingsForm::kCountdownCount> m_CountdownLabels;
+    QLineEdit* m_AlarmText;
+    QCheckBox* m_HourlyChime;
+};
+
+} // namespace maruclock

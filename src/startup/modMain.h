@@ -1,8 +1,0 @@
-#pragma once
-
-namespace maruclock {
-
-// The program: one clock window per user and executable name. Returns the exit status.
-int runMaruclock(int argc, char** argv);
-
-} // namespace maruclock

@@ -1,0 +1,65 @@
+#include "Program.h"
+
+#include "clock/widgets/ClockWidget.h"
+#include "platform/SystemTimeSource.h"
+#include "platform/widgets/AppIcon.h"
+#include "platform/widgets/SystemBeeper.h"
+#include "settings/ClockSettings.h"
+#include "settings/SettingsFile.h"
+#include "startup/ExecutableName.h"
+#include "startup/SingleInstance.h"
+#include "startup/widgets/Translations.h"
+#include "startup/widgets/UnixSignals.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <cstdlib>
+
+namespace maruclock {
+
+namespace {
+
+// Native Wayland lets no client place itself or stay on top, so the clock runs
+// through XWayland there unless the user chose a platform; without XWayland Qt
+// falls back to Wayland.
+void preferX11OnWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    const std::string name = executableBaseName(argc > 0 ? argv[0] : nullptr);
+    const SingleInstance instance(name, std::getenv("XDG_RUNTIME_DIR"));
+    if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
+        return 0;
+
+    preferX11OnWayland();
+    QApplication app(argc, argv);
+    installQtTranslations(app);
+    QApplication::setApplicationName(QString::fromStdString(name));
+    QApplication::setDesktopFileName(QStringLiteral("maruclock"));
+    QApplication::setWindowIcon(appIcon());
+
+    // The one program-wide settings record, and the file it is kept in.
+    ClockSettings clockSettings;
+    SettingsFile settingsFile = SettingsFile::forStoreName(name);
+    SystemTimeSource time;
+    SystemBeeper beeper;
+    ClockWidget clock(clockSettings, settingsFile, time, beeper);
+
+    // Every way of being asked to end takes the path of Exit, so the settings are written.
+    UnixSignals unixSignals([&clock] { clock.close(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
+
+    clock.load();
+    clock.show();
+    return QApplication::exec();
+}
+
+} // namespace maruclock
