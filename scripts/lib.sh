@@ -21,3 +21,29 @@ maruclock_configure() {
 maruclock_jobs() {
     nproc 2>/dev/null || echo 2
 }
+
+# The version in project(maruclock VERSION ...) of the top-level CMakeLists.txt.
+maruclock_version() {
+    sed -n 's/^project(maruclock VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$MARUCLOCK_ROOT/CMakeLists.txt"
+}
+
+# Checks that the release notes name the project's version as their newest
+# release: the top entry of data/changelog and the first <release> of the
+# AppStream metadata (newest first, as AppStream wants). Prints what differs.
+maruclock_check_release_notes() {
+    local version changelog metainfo status=0
+    version=$(maruclock_version)
+    [[ -n $version ]] || { echo "no version in project() of CMakeLists.txt"; return 1; }
+    changelog=$(sed -n '1s/^maruclock (\([^)]*\)).*/\1/p' "$MARUCLOCK_ROOT/data/changelog")
+    metainfo=$(grep -o -m 1 '<release version="[^"]*"' \
+        "$MARUCLOCK_ROOT/data/io.github.maruclock.Maruclock.metainfo.xml" | cut -d'"' -f2)
+    if [[ $changelog != "$version" ]]; then
+        echo "data/changelog: newest entry is '$changelog', the project is $version"
+        status=1
+    fi
+    if [[ $metainfo != "$version" ]]; then
+        echo "data/io.github.maruclock.Maruclock.metainfo.xml: newest release is '$metainfo', the project is $version"
+        status=1
+    fi
+    return "$status"
+}
