@@ -18,8 +18,13 @@ maruclock_configure() {
     cmake -S "$MARUCLOCK_ROOT" -B "$MARUCLOCK_ROOT/$dir" -G Ninja "$@"
 }
 
+# Parallel build jobs: MARUCLOCK_JOBS when set, else one per core.
 maruclock_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [[ -n ${MARUCLOCK_JOBS:-} ]]; then
+        echo "$MARUCLOCK_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # The version in project(maruclock VERSION ...) of the top-level CMakeLists.txt.
