@@ -1,4 +1,4 @@
-# Helpers shared by scripts/run and scripts/test. Source it; it changes
+# Helpers shared by the scripts in this folder. Source it; it changes
 # nothing by itself.
 
 # The repository root (the parent of this file's folder).
@@ -51,4 +51,14 @@ maruclock_check_release_notes() {
         status=1
     fi
     return "$status"
+}
+
+# Formats the manual page as lintian does and prints what man or groff say about
+# it; fails when they say anything, or when lexgrog finds no NAME line.
+maruclock_check_manpage() {
+    local page=$MARUCLOCK_ROOT/data/maruclock.1 messages
+    messages=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+        { echo "man could not format $page"; return 1; }
+    [[ -z $messages ]] || { echo "man/groff complain about $page:"; echo "$messages"; return 1; }
+    lexgrog "$page" >/dev/null || { echo "lexgrog finds no NAME line in $page"; return 1; }
 }
