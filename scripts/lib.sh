@@ -1,4 +1,4 @@
-# Helpers shared by scripts/run and scripts/test. Source it; it changes
+# Helpers shared by the scripts in this folder. Source it; it changes
 # nothing by itself.
 
 # The repository root (the parent of this file's folder).
@@ -28,6 +28,47 @@ maruclock_configure() {
     (cd "$MARUCLOCK_ROOT" && cmake --preset "$preset" "$@")
 }
 
+# Parallel build jobs: MARUCLOCK_JOBS when set, else one per core.
 maruclock_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [[ -n ${MARUCLOCK_JOBS:-} ]]; then
+        echo "$MARUCLOCK_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
+}
+
+# The version in project(maruclock VERSION ...) of the top-level CMakeLists.txt.
+maruclock_version() {
+    sed -n 's/^project(maruclock VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$MARUCLOCK_ROOT/CMakeLists.txt"
+}
+
+# Checks that the release notes name the project's version as their newest
+# release: the top entry of data/changelog and the first <release> of the
+# AppStream metadata (newest first, as AppStream wants). Prints what differs.
+maruclock_check_release_notes() {
+    local version changelog metainfo status=0
+    version=$(maruclock_version)
+    [[ -n $version ]] || { echo "no version in project() of CMakeLists.txt"; return 1; }
+    changelog=$(sed -n '1s/^maruclock (\([^)]*\)).*/\1/p' "$MARUCLOCK_ROOT/data/changelog")
+    metainfo=$(grep -o -m 1 '<release version="[^"]*"' \
+        "$MARUCLOCK_ROOT/data/io.github.maruclock.Maruclock.metainfo.xml" | cut -d'"' -f2)
+    if [[ $changelog != "$version" ]]; then
+        echo "data/changelog: newest entry is '$changelog', the project is $version"
+        status=1
+    fi
+    if [[ $metainfo != "$version" ]]; then
+        echo "data/io.github.maruclock.Maruclock.metainfo.xml: newest release is '$metainfo', the project is $version"
+        status=1
+    fi
+    return "$status"
+}
+
+# Formats the manual page as lintian does and prints what man or groff say about
+# it; fails when they say anything, or when lexgrog finds no NAME line.
+maruclock_check_manpage() {
+    local page=$MARUCLOCK_ROOT/data/maruclock.1 messages
+    messages=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+        { echo "man could not format $page"; return 1; }
+    [[ -z $messages ]] || { echo "man/groff complain about $page:"; echo "$messages"; return 1; }
+    lexgrog "$page" >/dev/null || { echo "lexgrog finds no NAME line in $page"; return 1; }
 }
