@@ -308,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (window.hourDivisions() != 12 || window.minuteDivisions() != 60 || window.countdownMinutes() != 0)
         fail("clock mode not restored", "-");
 
-    window.unload(store);
+    window.writeSettings(store);
     if (!file.save())
         fail("a save to a writable folder failed", "-");
 

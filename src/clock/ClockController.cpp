@@ -48,7 +48,7 @@ void ClockController::load(const SettingsStore& store, const Font& initialFont)
     refreshFace();
 }
 
-void ClockController::unload(SettingsStore& store) const
+void ClockController::writeSettings(SettingsStore& store) const
 {
     writeAllSettings(store, StoredSettings{m_Round, m_TopMost, m_Settings});
 }

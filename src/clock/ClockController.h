@@ -25,8 +25,8 @@ public:
 
     // Reads the settings and paints the first face.
     void load(const SettingsStore& store, const Font& initialFont);
-    // Writes the settings back.
-    void unload(SettingsStore& store) const;
+    // Writes the settings to the store.
+    void writeSettings(SettingsStore& store) const;
 
     void onTick(); // every 100 ms
     void onResize();

@@ -110,7 +110,7 @@ TEST_F(ClockWindowTest, UnloadWritesAllSeventeenValuesInStoreOrder)
     clock.onDoubleClick();
     clock.onMenuCommand(MenuCommand::TopMost);
     MemoryStore written;
-    clock.unload(written);
+    clock.writeSettings(written);
     const std::vector<std::string> order{"Round", "TopMost", "EdgeColor", "BackColor", "ForeColor", "HourColor",
         "MinColor", "SecColor", "FontName", "FontSize", "FontBold", "FontItalic", "Timer1", "Timer2", "Timer3",
         "Caption", "Beep"};

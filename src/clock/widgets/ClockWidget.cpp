@@ -134,13 +134,18 @@ void ClockWidget::unload()
     markProgramEnding();
     m_TickTimer.stop();
     m_ChimeTimer.stop();
-    m_Controller.unload(m_Store);
-    writePlacement(m_SettingsFile, windowPlacement(*this));
-    m_SettingsFile.save();
+    saveSettings();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
             window->close();
     }
+}
+
+void ClockWidget::saveSettings()
+{
+    m_Controller.writeSettings(m_Store);
+    writePlacement(m_SettingsFile, windowPlacement(*this));
+    m_SettingsFile.save();
 }
 
 QRect ClockWidget::clientRect() const

@@ -31,6 +31,8 @@ public:
     void load();
     // The unload sequence: settings written, every other window closed. Runs once.
     void unload();
+    // Writes the settings and the window's placement to the settings file now.
+    void saveSettings();
 
     const ClockController& controller() const { return m_Controller; }
 

@@ -54,7 +54,10 @@ int runProgram(int argc, char** argv)
 
     // Every way of being asked to end takes the path of Exit, so the settings are written.
     UnixSignals unixSignals([&clock] { clock.close(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.close(); });
+    // The session manager asks for the settings before the session may end (or at a
+    // checkpoint, after which the session goes on); the end itself comes later, as a
+    // signal or the display going away.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.saveSettings(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
 
     clock.load();

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,8 +15,11 @@ int g_pipe[2] = {-1, -1};
 
 void onUnixSignal(int)
 {
+    // The interrupted code may be about to read errno; write() must not change it.
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const auto ignored = ::write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -47,6 +51,12 @@ UnixSignals::~UnixSignals()
     action.sa_handler = SIG_DFL;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+    delete m_Notifier;
+    for (int& fd : g_pipe) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 }
 
 } // namespace maruclock
