@@ -168,6 +168,7 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
         bool textShown;
     } cases[] = {{QString::fromStdString(kDefaultAlarmText), true}, {QString(), false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.textShown ? "with text" : "empty text");
         showAlarm(c.caption, [&](QDialog& dialog) {
             ASSERT_EQ(dialog.logicalDpiX(), 96);
             ASSERT_EQ(dialog.logicalDpiY(), 96);
@@ -193,15 +194,21 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
     }
 }
 
-// A clock window whose alarm is the real dialog.
+// A clock window whose alarm is the real dialog. Counts how many alarms are open at
+// once where they are raised, rather than by watching for their windows.
 class DialogPort : public FakeClockView {
 public:
     explicit DialogPort(Beeper& beeper) : m_Beeper(beeper) {}
     void runAlarm(const std::string& caption) override
     {
         alarms.push_back(caption);
+        mostOpen = std::max(mostOpen, ++open);
         AlarmDialog::run(QString::fromStdString(caption), m_Beeper);
+        --open;
     }
+
+    int open = 0;
+    int mostOpen = 0;
 
 private:
     Beeper& m_Beeper;
@@ -230,7 +237,6 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     std::string readoutAtOpen;
     LocalDateTime timeAtOpen;
     int repaintsWhileOpen = 0;
-    int mostOpen = 0;
     QTimer whileOpen;
     QObject::connect(&whileOpen, &QTimer::timeout, [&] {
         QDialog* dialog = openAlarm();
@@ -256,7 +262,6 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     running.start();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        mostOpen = std::max(mostOpen, openAlarms());
         const bool stuck = running.elapsed() > 5000;
         if (openAlarms() > 1 || stuck) {
             for (QDialog* dialog = openAlarm(); dialog != nullptr; dialog = openAlarm())
@@ -270,7 +275,7 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
 
     ASSERT_EQ(port.alarms.size(), 1u);
     EXPECT_EQ(port.alarms[0], kDefaultAlarmText);
-    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(port.mostOpen, 1);
     EXPECT_EQ(readoutAtOpen, "0");
     EXPECT_EQ(timeAtOpen.hour, 10);
     EXPECT_EQ(timeAtOpen.minute, 1);
@@ -281,11 +286,17 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     EXPECT_EQ(port.repaints, 1);
 }
 
-// Last: the end of the program is for good, in this process too.
+// The end of the program is for good, so it is tried in a child process of its own.
 TEST_F(AlarmDialogTest, TheProgramsEndClosesIt)
 {
-    markProgramEnding();
-    EXPECT_TRUE(showAlarm(QStringLiteral("x"), [](QDialog& dialog) { dialog.close(); }));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            markProgramEnding();
+            const bool closed = showAlarm(QStringLiteral("x"), [](QDialog& dialog) { dialog.close(); });
+            std::_Exit(closed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -85,12 +85,16 @@ TEST(HourlyChimeTest, BeepsTheHourOnATwelveHourDial)
         std::size_t beeps;
     } cases[] = {{0, 12}, {1, 1}, {11, 11}, {12, 12}, {13, 1}, {23, 11}};
     for (const auto& c : cases) {
-        ChimeRig rig(at((c.hour + 23) % 24, 59, 50), true);
-        rig.runFor(40'000);
-        ASSERT_EQ(rig.beeper.beeps.size(), c.beeps) << "at " << c.hour << " o'clock";
-        // One every two seconds from two seconds after the full hour.
-        for (std::size_t i = 0; i < c.beeps; ++i)
-            EXPECT_EQ(rig.beepSeconds()[i], secondsOfDay(c.hour, 0, 2 * static_cast<int>(i) + 2)) << c.hour;
+        SCOPED_TRACE(std::to_string(c.hour) + " o'clock");
+        // A row of its own: a failed ASSERT ends this row, not the table.
+        [&] {
+            ChimeRig rig(at((c.hour + 23) % 24, 59, 50), true);
+            rig.runFor(40'000);
+            ASSERT_EQ(rig.beeper.beeps.size(), c.beeps);
+            // One every two seconds from two seconds after the full hour.
+            for (std::size_t i = 0; i < c.beeps; ++i)
+                EXPECT_EQ(rig.beepSeconds()[i], secondsOfDay(c.hour, 0, 2 * static_cast<int>(i) + 2)) << "beep " << i;
+        }();
     }
 }
 

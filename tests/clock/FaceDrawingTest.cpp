@@ -94,13 +94,16 @@ TEST_F(FaceDrawingTest, HandAngles)
     load();
     const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.time.hour) + ":" + std::to_string(c.time.minute) + ":" + std::to_string(c.time.second));
         time.set(c.time);
         clock.onResize(); // a face at the new time
         const auto lines = port.face.opsOf(Kind::Line);
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(lines[0].b, g.pointAt(c.hour, g.rHour)) << c.time.hour << ":" << c.time.minute;
-        EXPECT_EQ(lines[1].b, g.pointAt(c.minute, g.rMin)) << c.time.hour << ":" << c.time.minute;
-        EXPECT_EQ(lines[2].b, g.pointAt(c.second, g.rSec)) << c.time.hour << ":" << c.time.minute;
+        EXPECT_EQ(lines.size(), 3u);
+        if (lines.size() != 3u)
+            continue;
+        EXPECT_EQ(lines[0].b, g.pointAt(c.hour, g.rHour));
+        EXPECT_EQ(lines[1].b, g.pointAt(c.minute, g.rMin));
+        EXPECT_EQ(lines[2].b, g.pointAt(c.second, g.rSec));
     }
 }
 
@@ -116,10 +119,11 @@ TEST_F(FaceDrawingTest, CountdownDotsOnePerMinute)
 {
     struct Case { const char* minutes; std::size_t dots; int step; };
     for (const Case& c : {Case{"7", 7, 51}, Case{"60", 60, 6}, Case{"1", 1, 360}}) {
+        SCOPED_TRACE(std::string(c.minutes) + " minutes");
         load({{"Timer1", c.minutes}});
         clock.onMenuCommand(MenuCommand::Countdown1);
         const auto dots = port.face.opsOf(Kind::Point);
-        ASSERT_EQ(dots.size(), c.dots) << c.minutes;
+        EXPECT_EQ(dots.size(), c.dots);
         const FaceGeometry g = FaceGeometry::forClientArea(975, 855);
         for (std::size_t i = 0; i < dots.size(); ++i) {
             EXPECT_EQ(dots[i].a, g.pointAt(c.step * static_cast<int>(i + 1), g.rNum));

@@ -75,12 +75,11 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
       m_DragToMove(new DragToMove(*this)),
       m_CaptionBar(new CaptionBar(this))
 {
-    // With a compositor the round edge is drawn antialiased on a translucent window
-    // that takes input only inside the circle; without one the window is cut to
-    // the circle's exact pixels.
-    m_Translucent = compositorActive();
-    setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_Translucent);
+    // A window with an alpha channel, so that the round edge can be drawn
+    // antialiased where a compositor blends it; without a compositor the window is
+    // painted opaque and cut to the circle's exact pixels. The visual is chosen when
+    // the platform window is made and cannot change later.
+    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(kMinimumClientPixels + 2 * kBorder, kMinimumClientPixels + 2 * kBorder);
@@ -112,9 +111,9 @@ void ClockWidget::load()
     restoreWindowPlacement(*this, readPlacement(m_SettingsFile, windowPlacement(*this)));
     updateSurfaceGeometry();
     placeCaptionBar();
+    // The load sets always-on-top first, as a widget flag, and then the first shape,
+    // which makes the platform window (the X shape needs it) with that flag.
     m_Controller.load(m_Store, fromScreenFont(QApplication::font()));
-    // The platform window is made here, after the load applied the flags that are
-    // cheaper before it exists (always-on-top), and before it is shown.
     create();
     keepOutOfTaskbar(*this);
     // A screen of another density changes the face's size in pixels and twips.
@@ -178,8 +177,9 @@ ShapeMetrics ClockWidget::shapeMetrics() const
 void ClockWidget::setRoundShape(const std::optional<PixelRect>& box)
 {
     m_Circle = box;
+    m_Composited = compositorActive(*this);
     const std::optional<QRegion> region = box ? std::optional(regionOf(ellipseSpans(*box))) : std::nullopt;
-    if (m_Translucent) {
+    if (m_Composited) {
         setInputShape(*this, region);
     } else if (!setWindowShape(*this, region)) {
         // Not on X11: Qt's own mask, which clips painting as well.
@@ -233,7 +233,7 @@ void ClockWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect client = clientRect();
-    if (m_Translucent && m_Circle) {
+    if (m_Composited && m_Circle) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
         const QRectF circle(m_Circle->x - client.left(), m_Circle->y - client.top(), m_Circle->width, m_Circle->height);

@@ -80,7 +80,7 @@ private:
     QTimer m_TickTimer;
     QTimer m_ChimeTimer;
     bool m_Unloaded = false;
-    bool m_Translucent = false;
+    bool m_Composited = false; // a compositor blends the window's alpha
     std::optional<PixelRect> m_Circle; // the round shape in window pixels, while round
 };
 

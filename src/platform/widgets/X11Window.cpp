@@ -25,24 +25,27 @@ xcb_connection_t* x11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// The screen number of DISPLAY (":0.1" is screen 1).
-int displayScreen()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    const auto dot = display.lastIndexOf('.');
-    const auto colon = display.lastIndexOf(':');
-    return dot > colon ? display.mid(dot + 1).toInt() : 0;
-}
+// The atoms this file uses, interned together in one round trip on first use; the
+// connection lives as long as the application.
+enum AtomName : std::size_t { NetWmState, NetWmStateSkipTaskbar, NetWmStateSkipPager, NetWmMoveResize, NetSupported, kAtomCount };
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+xcb_atom_t atom(xcb_connection_t* connection, AtomName name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
+    static const std::array<xcb_atom_t, kAtomCount> atoms = [connection] {
+        constexpr std::array<const char*, kAtomCount> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED"};
+        std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies {};
+        for (std::size_t i = 0; i < kAtomCount; ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, kAtomCount> interned {};
+        for (std::size_t i = 0; i < kAtomCount; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            interned[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            free(reply);
+        }
+        return interned;
+    }();
+    return atoms[name];
 }
 
 // The atoms of a window's ATOM-list property, such as _NET_WM_STATE.
@@ -59,22 +62,36 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t wind
     return atoms;
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection)
+// The root window of the screen a window is on, which need not be the first screen
+// of the display (":0.1").
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    const xcb_window_t root = reply != nullptr ? reply->root : xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    free(reply);
+    return root;
 }
 
-bool windowManagerSupports(xcb_connection_t* connection, xcb_atom_t feature)
+// The number of the screen whose root this is (n in ":0.n").
+int screenNumberOf(xcb_connection_t* connection, xcb_window_t root)
 {
-    const std::vector<xcb_atom_t> features
-        = atomList(connection, rootOf(connection), internAtom(connection, "_NET_SUPPORTED"));
+    int number = 0;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem > 0; xcb_screen_next(&it), ++number) {
+        if (it.data->root == root)
+            return number;
+    }
+    return 0;
+}
+
+bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const std::vector<xcb_atom_t> features = atomList(connection, root, atom(connection, NetSupported));
     return std::find(features.begin(), features.end(), feature) != features.end();
 }
 
-void sendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& message)
+void sendToRoot(xcb_connection_t* connection, xcb_window_t root, const xcb_client_message_event_t& message)
 {
-    xcb_send_event(connection, 0, rootOf(connection),
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
         reinterpret_cast<const char*>(&message));
 }
 
@@ -86,9 +103,9 @@ void keepOutOfTaskbar(QWidget& window)
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t netWmState = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t netWmState = atom(connection, NetWmState);
     const std::array<xcb_atom_t, 2> wanted{
-        internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+        atom(connection, NetWmStateSkipTaskbar), atom(connection, NetWmStateSkipPager)};
 
     xcb_get_window_attributes_reply_t* attributes
         = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
@@ -112,7 +129,7 @@ void keepOutOfTaskbar(QWidget& window)
         message.data.data32[1] = wanted[0];
         message.data.data32[2] = wanted[1];
         message.data.data32[3] = 1; // from a normal application
-        sendToRoot(connection, message);
+        sendToRoot(connection, rootOf(connection, id), message);
     }
     xcb_flush(connection);
 }
@@ -122,41 +139,47 @@ bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return false;
-    const xcb_atom_t moveResize = internAtom(connection, "_NET_WM_MOVERESIZE");
-    if (moveResize == XCB_ATOM_NONE || !windowManagerSupports(connection, moveResize))
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = rootOf(connection, id);
+    const xcb_atom_t moveResize = atom(connection, NetWmMoveResize);
+    if (moveResize == XCB_ATOM_NONE || !windowManagerSupports(connection, root, moveResize))
         return false;
 
     // The window manager can only take the pointer once this client lets go of
     // the grab that the button press started.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
     // Root coordinates are device pixels.
-    const QPoint root = (QPointF(pressGlobal) * window.devicePixelRatioF()).toPoint();
+    const QPoint pressDevice = (QPointF(pressGlobal) * window.devicePixelRatioF()).toPoint();
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
+    message.window = id;
     message.type = moveResize;
-    message.data.data32[0] = static_cast<std::uint32_t>(root.x());
-    message.data.data32[1] = static_cast<std::uint32_t>(root.y());
+    message.data.data32[0] = static_cast<std::uint32_t>(pressDevice.x());
+    message.data.data32[1] = static_cast<std::uint32_t>(pressDevice.y());
     message.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
     message.data.data32[3] = 1; // the left button
     message.data.data32[4] = 1; // from a normal application
-    sendToRoot(connection, message);
+    sendToRoot(connection, root, message);
     xcb_flush(connection);
     return true;
 }
 
-bool compositorActive()
+bool compositorActive(QWidget& window)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
         return false;
-    const std::string selection = "_NET_WM_CM_S" + std::to_string(displayScreen());
-    const xcb_atom_t atom = internAtom(connection, selection.c_str());
-    if (atom == XCB_ATOM_NONE)
+    const int screen = screenNumberOf(connection, rootOf(connection, static_cast<xcb_window_t>(window.winId())));
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+    xcb_intern_atom_reply_t* interned = xcb_intern_atom_reply(connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+    const xcb_atom_t selection = interned != nullptr ? interned->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(interned);
+    if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t* reply
-        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr);
+        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
     free(reply);
     return owned;

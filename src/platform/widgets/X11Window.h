@@ -21,9 +21,9 @@ void keepOutOfTaskbar(QWidget& window);
 // no X11 window manager that supports it.
 bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 
-// True when a compositing manager runs on the X screen (it owns the
+// True when a compositing manager runs on the window's X screen (it owns the
 // _NET_WM_CM_Sn selection), so translucent windows blend with what is below.
-bool compositorActive();
+bool compositorActive(QWidget& window);
 
 // Cuts the window to region, in window pixels, through the X SHAPE extension; no
 // region makes it a full rectangle again. Unlike QWidget::setMask it leaves Qt's
