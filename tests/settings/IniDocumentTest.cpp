@@ -43,10 +43,12 @@ TEST(IniDocumentTest, EditingKeepsEverythingElse)
 
 TEST(IniDocumentTest, NewSectionsAreAppended)
 {
-    IniDocument doc = IniDocument::parse("");
-    doc.setValue("General", "Round", "-1");
-    doc.setValue("Window", "X", "1");
-    EXPECT_EQ(doc.serialize(), "[General]\nRound=-1\n\n[Window]\nX=1\n");
+    // An empty text and a document made empty are the same.
+    for (IniDocument doc : {IniDocument::parse(""), IniDocument()}) {
+        doc.setValue("General", "Round", "-1");
+        doc.setValue("Window", "X", "1");
+        EXPECT_EQ(doc.serialize(), "[General]\nRound=-1\n\n[Window]\nX=1\n");
+    }
 }
 
 TEST(IniDocumentTest, EveryStringReadsBackAsWritten)
