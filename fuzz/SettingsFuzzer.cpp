@@ -185,7 +185,8 @@ void checkLoaded(const SettingsStore& store, const StoredSettings& got)
     integer("MinColor", c.colours.minuteHand, d.colours.minuteHand);
     integer("SecColor", c.colours.secondHand, d.colours.secondHand);
     string("FontName", c.font.family, d.font.family);
-    integer("FontSize", c.font.points, d.font.points);
+    // Held as a real, stored as whole points of 32 bits.
+    integer("FontSize", static_cast<std::int32_t>(c.font.points), static_cast<std::int32_t>(d.font.points));
     flag("FontBold", c.font.bold, d.font.bold);
     flag("FontItalic", c.font.italic, d.font.italic);
     integer("Timer1", c.countdownMinutes[0], d.countdownMinutes[0]);
@@ -279,8 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // second, its last and its end: lengths may be anything a 16-bit number holds.
     time.set({2026, 3, 1, 23, 59, 59, 0});
     window.onTick();
-    for (const int item : {MenuCommand::Countdown1, MenuCommand::Countdown2, MenuCommand::Countdown3}) {
-        const std::int16_t minutes = MenuModel::timerLength(item, settings);
+    for (const MenuCommand item : {MenuCommand::Countdown1, MenuCommand::Countdown2, MenuCommand::Countdown3}) {
+        const std::int16_t minutes = settings.countdownMinutes[static_cast<std::size_t>(*MenuModel::countdownIndex(item))];
         if (minutes == 0)
             continue;
         time.set(afterMidnight(0));
@@ -296,12 +297,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (port.alarms != alarmsBefore || window.readout() != std::to_string(length))
             fail("a countdown did not start with its whole length", "Timer");
         time.set(afterMidnight(length - 1));
-        window.DrawClock();
+        window.onResize(); // a face at the time set
         if (port.alarms != alarmsBefore || window.readout() != "1")
             fail("a countdown rang early", "Timer");
         time.set(afterMidnight(length));
-        window.DrawClock();
-        window.DrawClock();
+        window.onResize(); // a face at the time set
+        window.onResize(); // a face at the time set
         if (port.alarms != alarmsBefore + 1 || window.countdownMinutes() != 0)
             fail("a countdown did not ring exactly once at its end", "Timer");
     }

@@ -2,7 +2,22 @@
 
 #include "base/Rounding.h"
 
+#include <algorithm>
+
 namespace maruclock {
+
+AlarmSize alarmSizeFor(TwipsSize text, TwipsSize largest)
+{
+    AlarmSize size{{kAlarmClientWidth, kAlarmClientHeight}, kAlarmTextHeight};
+    if (text.width > kAlarmClientWidth)
+        size.client.width = std::min(text.width, std::max(largest.width, kAlarmClientWidth));
+    if (text.height > kAlarmTextHeight) {
+        const double grown = std::min(text.height - kAlarmTextHeight, std::max(0.0, largest.height - kAlarmClientHeight));
+        size.client.height += grown;
+        size.textHeight += grown;
+    }
+    return size;
+}
 
 AlarmLayout layOutAlarm(double clientWidth, double clientHeight, double textHeight, double buttonWidth,
     double buttonHeight)

@@ -3,6 +3,7 @@
 #include "FacePainter.h"
 #include "settings/StoredSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace maruclock {
@@ -68,6 +69,11 @@ void ClockController::onTick()
 
 void ClockController::onResize()
 {
+    // A round window has no border to resize it by, so its size changes from
+    // outside (the window manager, another screen's density); the old circle would
+    // clip the bigger window, or lie wholly outside the smaller one.
+    if (m_Round)
+        applyShape();
     refreshFace();
 }
 
@@ -146,7 +152,10 @@ std::optional<std::int64_t> ClockController::drawFace(const LocalDateTime& now)
         if (input.countdown) {
             const std::int64_t elapsed = m_Countdown.elapsedSeconds(now, m_Time.steadyMilliseconds());
             remaining = m_Countdown.remainingSeconds(elapsed);
-            input.time = {0, floorMod(floorDiv(elapsed, 60), 60), floorMod(elapsed, 60), std::to_string(*remaining)};
+            // Once the countdown has run out the read-out stays at 0, also while the
+            // alarm is open.
+            const std::int64_t shown = std::max<std::int64_t>(*remaining, 0);
+            input.time = {0, floorMod(floorDiv(elapsed, 60), 60), floorMod(elapsed, 60), std::to_string(shown)};
         } else {
             input.time = {now.hour, now.minute, now.second, hoursAndMinutes(now)};
         }

@@ -8,26 +8,32 @@ namespace maruclock {
 
 namespace {
 
-// A window is reachable when this much of it, in both directions, lies on a screen.
-constexpr int kGrabbableEdge = 32;
-
-int overlap(int start1, int length1, int start2, int length2)
+// Lengths of the overlap of two spans; 64 bits, since a saved place may be anything
+// an int holds.
+std::int64_t overlap(std::int64_t start1, std::int64_t length1, std::int64_t start2, std::int64_t length2)
 {
-    const std::int64_t from = std::max<std::int64_t>(start1, start2);
-    const std::int64_t to = std::min<std::int64_t>(std::int64_t{start1} + length1, std::int64_t{start2} + length2);
-    return static_cast<int>(std::max<std::int64_t>(0, to - from));
+    return std::max<std::int64_t>(0, std::min(start1 + length1, start2 + length2) - std::max(start1, start2));
 }
 
-bool reachable(const PixelRect& window, const PixelRect& screen)
+std::int64_t overlapArea(const PixelRect& window, const PixelRect& screen)
 {
-    return overlap(window.x, window.width, screen.x, screen.width) >= std::min(kGrabbableEdge, window.width)
-        && overlap(window.y, window.height, screen.y, screen.height) >= std::min(kGrabbableEdge, window.height);
+    return overlap(window.x, window.width, screen.x, screen.width)
+        * overlap(window.y, window.height, screen.y, screen.height);
 }
 
-std::int64_t distanceSquared(const PixelRect& window, const PixelRect& screen)
+bool within(const PixelRect& window, const PixelRect& screen)
 {
-    const std::int64_t dx = (std::int64_t{window.x} + window.width / 2) - (std::int64_t{screen.x} + screen.width / 2);
-    const std::int64_t dy = (std::int64_t{window.y} + window.height / 2) - (std::int64_t{screen.y} + screen.height / 2);
+    return window.x >= screen.x && window.y >= screen.y
+        && std::int64_t{window.x} + window.width <= std::int64_t{screen.x} + screen.width
+        && std::int64_t{window.y} + window.height <= std::int64_t{screen.y} + screen.height;
+}
+
+// Between the centres; a real, since the squares of far-apart saved places exceed
+// 64 bits.
+double distanceSquared(const PixelRect& window, const PixelRect& screen)
+{
+    const double dx = (window.x + window.width / 2.0) - (screen.x + screen.width / 2.0);
+    const double dy = (window.y + window.height / 2.0) - (screen.y + screen.height / 2.0);
     return dx * dx + dy * dy;
 }
 
@@ -43,13 +49,21 @@ PixelRect placeOnScreens(PixelRect saved, const std::vector<PixelRect>& screens,
     }
     saved.width = std::clamp(saved.width, limits.minimumWidth, std::max(limits.minimumWidth, maxWidth));
     saved.height = std::clamp(saved.height, limits.minimumHeight, std::max(limits.minimumHeight, maxHeight));
-    if (screens.empty() || std::any_of(screens.begin(), screens.end(), [&](auto& s) { return reachable(saved, s); }))
+    if (screens.empty() || std::any_of(screens.begin(), screens.end(), [&](auto& s) { return within(saved, s); }))
         return saved;
 
-    const PixelRect& nearest = *std::min_element(screens.begin(), screens.end(),
-        [&](auto& a, auto& b) { return distanceSquared(saved, a) < distanceSquared(saved, b); });
-    saved.x = std::clamp(saved.x, nearest.x, std::max(nearest.x, nearest.x + nearest.width - saved.width));
-    saved.y = std::clamp(saved.y, nearest.y, std::max(nearest.y, nearest.y + nearest.height - saved.height));
+    // The screen that shows most of it, or the nearest when none shows any.
+    const auto most = std::max_element(screens.begin(), screens.end(),
+        [&](auto& a, auto& b) { return overlapArea(saved, a) < overlapArea(saved, b); });
+    const PixelRect& target = overlapArea(saved, *most) > 0 ? *most
+                                                              : *std::min_element(screens.begin(), screens.end(),
+                                                                  [&](auto& a, auto& b) {
+                                                                      return distanceSquared(saved, a) < distanceSquared(saved, b);
+                                                                  });
+    saved.width = std::clamp(saved.width, limits.minimumWidth, std::max(limits.minimumWidth, target.width));
+    saved.height = std::clamp(saved.height, limits.minimumHeight, std::max(limits.minimumHeight, target.height));
+    saved.x = std::clamp(saved.x, target.x, std::max(target.x, target.x + target.width - saved.width));
+    saved.y = std::clamp(saved.y, target.y, std::max(target.y, target.y + target.height - saved.height));
     return saved;
 }
 

@@ -11,13 +11,12 @@ struct SizeLimits {
     int minimumHeight = 1;
 };
 
-// Where a window restored from a saved rectangle goes: the saved size within the
-// limits and no larger than the largest screen, and the saved place unless too
-// little of the window would be on any screen to grab it, in which case it is
-// moved fully onto the screen nearest to where it was. With no screens known the
-// rectangle is only size-limited.
-// Rectangles are a window's outer rectangle and the screens' available areas, in
-// device-independent pixels.
+// Where a window goes that is to show at a saved (or designed) rectangle: there,
+// when it fits wholly on one screen; otherwise moved, and shrunk if need be, onto
+// the screen that shows most of it, or the nearest one when none shows any of it.
+// Its size stays within the limits. With no screens known the rectangle is only
+// size-limited. Rectangles are a window's outer rectangle and the screens'
+// available areas, in device-independent pixels.
 PixelRect placeOnScreens(PixelRect saved, const std::vector<PixelRect>& screens, SizeLimits limits);
 
 } // namespace maruclock

@@ -194,6 +194,66 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
     }
 }
 
+// The dark pixels of the alarm's text as shown.
+int inkOf(QLabel& label)
+{
+    const QImage picture = label.grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+
+TEST_F(AlarmDialogTest, ShowsTheTextAsWrittenNeverAsMarkup)
+{
+    int plainInk = 0;
+    int markupInk = 0;
+    showAlarm(QStringLiteral("x"), [&](QDialog& dialog) {
+        plainInk = inkOf(*dialog.findChild<QLabel*>(QStringLiteral("lblCaption")));
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    });
+    showAlarm(QStringLiteral("<b>x</b>"), [&](QDialog& dialog) {
+        auto& label = *dialog.findChild<QLabel*>(QStringLiteral("lblCaption"));
+        markupInk = inkOf(label);
+        EXPECT_EQ(label.text(), QStringLiteral("<b>x</b>"));
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+    });
+    // The seven characters of the tags are shown too, not a bold x alone.
+    EXPECT_GT(markupInk, 4 * plainInk);
+}
+
+TEST_F(AlarmDialogTest, GrowsToHoldATextTooLargeForItAndStaysOnTheScreen)
+{
+    struct Case { const char* what; QString text; bool wider; bool taller; };
+    const Case cases[] = {
+        {"a long line", QString(60, QLatin1Char('x')) + QStringLiteral(" end"), true, false},
+        {"several lines", QStringLiteral("one\ntwo\nthree\nfour\nfive"), false, true},
+        {"more than the screen holds", QString(5000, QChar(0x6642)), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        showAlarm(c.text, [&](QDialog& dialog) {
+            const QRect screen = dialog.screen()->availableGeometry();
+            const auto& label = *dialog.findChild<QLabel*>(QStringLiteral("lblCaption"));
+            EXPECT_EQ(dialog.width() > 274, c.wider) << dialog.width();
+            EXPECT_EQ(dialog.height() > 141, c.taller) << dialog.height();
+            EXPECT_TRUE(screen.contains(dialog.geometry()));
+            EXPECT_LE(std::abs(dialog.geometry().center().x() - screen.center().x()), 1);
+            EXPECT_LE(std::abs(dialog.geometry().center().y() - screen.center().y()), 1);
+            // The text fits its label whole, unless the screen is too small for it.
+            if (!(c.wider && c.taller)) {
+                EXPECT_GE(label.height(), label.heightForWidth(label.width()));
+            }
+            // The button stays under the text, inside the dialog.
+            EXPECT_GE(okButton(dialog)->y(), label.geometry().bottom());
+            EXPECT_TRUE(dialog.rect().contains(okButton(dialog)->geometry()));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+    }
+}
+
 // A clock window whose alarm is the real dialog. Counts how many alarms are open at
 // once where they are raised, rather than by watching for their windows.
 class DialogPort : public FakeClockView {

@@ -128,7 +128,7 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
 
     QStringList dialogs;
     ASSERT_TRUE(waitUntil([&] { return !(dialogs = otherWindows(clock)).isEmpty(); }, 70'000)) << "no alarm";
-    ASSERT_EQ(dialogs.size(), 1);
+    ASSERT_EQ(dialogs.size(), 1) << "windows besides the clock: " << dialogs.join(QLatin1Char(' ')).toStdString();
     const QString dialog = dialogs.front();
     pause(1500);
     QImage shot = screenshot();

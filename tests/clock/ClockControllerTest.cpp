@@ -46,15 +46,24 @@ TEST_F(ClockWindowTest, FirstTickAfterALoadAtSecondZeroWaitsForTheNextSecond)
     EXPECT_EQ(port.face.pictures(), 2);
 }
 
-TEST_F(ClockWindowTest, ResizeRepaintsInTheNewSizeButKeepsTheRegion)
+TEST_F(ClockWindowTest, ResizeRepaintsInTheNewSizeAndARoundWindowTakesTheNewCircle)
 {
     load();
-    const auto region = port.region;
+    // Bigger, then smaller than at first: the circle follows each size.
+    for (const auto& [width, height] : {std::pair{1500.0, 3000.0}, std::pair{600.0, 450.0}}) {
+        port.face.resize(width, height);
+        clock.onResize();
+        EXPECT_EQ(port.region, inscribedCircle(port.shapeMetrics())) << width << " x " << height;
+    }
+    EXPECT_EQ(port.face.opsOf(RecordingSurface::Kind::Circle).at(0).radius, 212); // round(450 * 0.47)
+
+    // A rectangle stays a rectangle.
+    clock.onDoubleClick();
+    const int changes = port.regionChanges;
     port.face.resize(1500, 3000);
     clock.onResize();
-    EXPECT_EQ(port.region, region);
-    EXPECT_EQ(port.regionChanges, 1);
-    EXPECT_EQ(port.face.opsOf(RecordingSurface::Kind::Circle).at(0).radius, 705); // round(1500 * 0.47)
+    EXPECT_EQ(port.region, std::nullopt);
+    EXPECT_EQ(port.regionChanges, changes);
 }
 
 TEST_F(ClockWindowTest, TwoDoubleClicksRestoreModeAndCaptionBar)

@@ -330,5 +330,220 @@ TEST_F(ClockWindowGuiTest, ACopyKilledOutrightDoesNotBlockTheNextStart)
     EXPECT_TRUE(clock.waitForWindow().has_value());
 }
 
+// What a desktop does under a running clock: resizes, compositors that come and go,
+// screens of other densities, dialogs minimised by the window manager.
+class DesktopChangesGuiTest : public ClockWindowGuiTest {
+protected:
+    // A background unlike the black of a window's unblended transparent pixels.
+    void SetUp() override
+    {
+        QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#d8dee4")});
+        ClockWindowGuiTest::SetUp();
+    }
+
+    // The screen's colour at the window's four corners is still the colour below.
+    bool cornersShowWhatIsBelow(const QImage& shot, const QRect& window) const
+    {
+        for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
+            const QPoint inside = corner + QPoint(corner.x() == window.left() ? 1 : -1, corner.y() == window.top() ? 1 : -1);
+            if (shot.pixel(inside) != before.pixel(inside))
+                return false;
+        }
+        return true;
+    }
+
+    // Edge-coloured pixels in the ring between the face disk and the circle.
+    static int ringPixels(const QImage& shot, const QRect& window)
+    {
+        const QRect client = window.adjusted(4, 4, -4, -4);
+        const int side = std::min(client.width(), client.height());
+        const QPointF centre(client.left() + client.width() / 2.0, client.top() + client.height() / 2.0);
+        int ring = 0;
+        for (int y = window.top(); y <= window.bottom(); ++y) {
+            for (int x = window.left(); x <= window.right(); ++x) {
+                const double r = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                if (r > side * 0.47 + 1 && r < side / 2.0 - 1)
+                    ring += isNear(shot.pixelColor(x, y), kEdge);
+            }
+        }
+        return ring;
+    }
+
+    bool menuOpensAt(QPoint at)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("3")});
+        const bool opened = waitUntil([&] { return visibleMenus() == 1; }, 3000);
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        waitUntil([&] { return visibleMenus() == 0; }, 3000);
+        return opened;
+    }
+
+    // Whether the window is mapped and viewable now.
+    static bool viewable(const QString& id)
+    {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        info.waitForFinished(5000);
+        return QString::fromLocal8Bit(info.readAllStandardOutput()).contains(QLatin1String("IsViewable"));
+    }
+};
+
+TEST_F(DesktopChangesGuiTest, AResizedRoundClockIsCutToItsNewCircle)
+{
+    startClock(colourSettings());
+    // Larger, then smaller than at first: the circle follows, whole and clickable.
+    for (const int side : {400, 120}) {
+        SCOPED_TRACE(std::to_string(side) + " pixels");
+        xdotool({QStringLiteral("windowsize"), clock.windowId(), QString::number(side), QString::number(side)});
+        ASSERT_TRUE(waitUntil([&] { return clock.waitForWindow().value_or(QRect()).width() == side; }, 5000));
+        pause(500);
+        const QRect window = *clock.waitForWindow();
+        const QImage shot = screenshot();
+        EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
+        EXPECT_GT(ringPixels(shot, window), side * 2) << "the ring is not where the new circle is";
+        EXPECT_TRUE(menuOpensAt(window.center())) << "the clock takes no clicks";
+    }
+}
+
+TEST_F(DesktopChangesGuiTest, TheRoundFormFollowsACompositorThatStartsAndStops)
+{
+    // What the screen shows without the clock, with and without a compositor (which
+    // paints the background itself).
+    const QImage withoutCompositor = before;
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted());
+    pause(1000);
+    const QImage withCompositor = screenshot();
+    const QRect window = startClock(colourSettings());
+
+    // Compositing suspended: the clock must not turn into a black square.
+    compositor.kill();
+    compositor.waitForFinished();
+    pause(1000);
+    before = withoutCompositor;
+    QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-stopped.png"));
+    EXPECT_TRUE(cornersShowWhatIsBelow(shot, window)) << "the corners show after the compositor stopped";
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
+    EXPECT_GT(ringPixels(shot, window), 200);
+    EXPECT_TRUE(menuOpensAt(window.center()));
+
+    // And back: transparent corners that take no input.
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted());
+    pause(1000);
+    before = withCompositor;
+    shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-restarted.png"));
+    EXPECT_TRUE(cornersShowWhatIsBelow(shot, window));
+    doubleClickAt(window.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
+    compositor.kill();
+    compositor.waitForFinished();
+}
+
+TEST_F(DesktopChangesGuiTest, ACompositorThatDoesNotBlendAlphaShowsNoCorners)
+{
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {QStringLiteral("-a")});
+    ASSERT_TRUE(compositor.waitForStarted());
+    pause(1000);
+    before = screenshot();
+    const QRect window = startClock(colourSettings());
+    const QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-without-alpha.png"));
+    EXPECT_TRUE(cornersShowWhatIsBelow(shot, window));
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
+    compositor.kill();
+    compositor.waitForFinished();
+}
+
+TEST_F(DesktopChangesGuiTest, AtDoubleDensityTheShapeHasSinglePixelSteps)
+{
+    const QRect window = startClock(colourSettings(), {QStringLiteral("QT_SCALE_FACTOR=2")});
+    const QImage shot = screenshot();
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("round-face-scale-2.png"));
+    // The left end of the shape on each screen row. A shape computed in logical
+    // pixels changes only every second row; one in device pixels changes between
+    // the rows of a pair as well.
+    const auto leftEnd = [&](int y) {
+        for (int x = window.left(); x <= window.right(); ++x) {
+            if (shot.pixel(x, y) != before.pixel(x, y))
+                return x;
+        }
+        return window.right() + 1;
+    };
+    int changesWithinPairs = 0;
+    for (int y = window.top(); y + 1 <= window.bottom(); y += 2)
+        changesWithinPairs += leftEnd(y) != leftEnd(y + 1);
+    EXPECT_GT(changesWithinPairs, 10);
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
+}
+
+TEST_F(DesktopChangesGuiTest, AtDoubleScaleTheClockStartsWhollyOnTheScreen)
+{
+    const QRect window = startClock(QStringLiteral("[General]\n"), {QStringLiteral("QT_SCALE_FACTOR=2")});
+    const QRect screen = before.rect();
+    EXPECT_TRUE(screen.contains(window)) << window.x() << "," << window.y() << " " << window.width() << "x"
+                                         << window.height() << " on " << screen.width() << "x" << screen.height();
+}
+
+TEST_F(DesktopChangesGuiTest, AMinimisedSettingsDialogComesBackWithTheClock)
+{
+    const QRect window = startClock(colourSettings());
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(waitUntil([&] { return visibleMenus() == 1; }, 5000));
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
+        QStringLiteral("Return")});
+    QString dialog;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^設定$")});
+        return !dialog.isEmpty();
+    }, 5000)) << "no settings dialog";
+    dialog = dialog.section(QLatin1Char('\n'), 0, 0);
+
+    // The window manager minimises the dialog and, with it, the clock it belongs to.
+    xdotool({QStringLiteral("windowminimize"), dialog});
+    pause(1000);
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
+        QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(waitUntil([&] { return viewable(dialog) && viewable(clock.windowId()); }, 5000))
+        << "the dialog or the clock stayed minimised";
+    EXPECT_TRUE(waitUntil([&] { return xdotool({QStringLiteral("getactivewindow")}).toULongLong() == dialog.toULongLong(); }, 5000))
+        << "the click on the clock did not bring the dialog to the front";
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(waitUntil([&] { return !viewable(dialog); }, 5000));
+}
+
+TEST_F(DesktopChangesGuiTest, TheAlarmCannotBeMinimised)
+{
+    // Twenty times as fast: the one-minute countdown runs out after three seconds.
+    const QRect window = startClock(colourSettings(QStringLiteral("Timer1=1\n")),
+        fakeTimeEnvironment(QStringLiteral("+0 x20"), FakeClocks::WallAndMonotonic));
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(waitUntil([&] { return visibleMenus() == 1; }, 5000));
+    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
+        QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 20'000)) << "no alarm";
+    QString alarm;
+    const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QString::number(clock.processId()), QString()});
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (id.toULongLong() != clock.windowId().toULongLong())
+            alarm = id;
+    }
+    xdotool({QStringLiteral("windowminimize"), alarm});
+    pause(1000);
+    EXPECT_TRUE(viewable(alarm)) << "the alarm stayed minimised";
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alarm});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "OK did not close the alarm";
+}
+
 } // namespace
 } // namespace maruclock::test

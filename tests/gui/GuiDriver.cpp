@@ -143,14 +143,17 @@ std::optional<int> ClockProcess::waitForExit(int timeoutMs)
     return m_Process.exitStatus() == QProcess::NormalExit ? std::optional(m_Process.exitCode()) : std::optional(-1);
 }
 
-QStringList fakeTimeEnvironment(const QString& fakeTime)
+QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks)
 {
     QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
     if (!sanitizer.isEmpty())
         sanitizer += QLatin1Char(':');
-    return {QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"),
-        QStringLiteral("FAKETIME=") + fakeTime, QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1"),
+    QStringList environment{QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"),
+        QStringLiteral("FAKETIME=") + fakeTime,
         QStringLiteral("ASAN_OPTIONS=") + sanitizer + QStringLiteral("verify_asan_link_order=0")};
+    if (clocks == FakeClocks::WallOnly)
+        environment << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    return environment;
 }
 
 QString xdotool(const QStringList& arguments)

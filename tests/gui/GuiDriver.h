@@ -57,11 +57,16 @@ private:
     QString m_WindowId;
 };
 
+// Which clocks libfaketime fakes: the wall clock alone, or the monotonic clocks as
+// well, which an accelerated time ("x10") needs, or the countdown sees every tick as
+// a jump of the wall clock.
+enum class FakeClocks { WallOnly, WallAndMonotonic };
+
 // Environment entries that run the program under libfaketime with the given
 // FAKETIME setting ("@2026-03-01 10:10:20", "+0 x10", ...). Under
 // AddressSanitizer the preloaded library would come before the sanitizer's
 // runtime, which it refuses unless told otherwise.
-QStringList fakeTimeEnvironment(const QString& fakeTime);
+QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks = FakeClocks::WallOnly);
 
 // Runs xdotool with the arguments; its standard output, trimmed.
 QString xdotool(const QStringList& arguments);

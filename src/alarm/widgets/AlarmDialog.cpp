@@ -1,32 +1,33 @@
 #include "AlarmDialog.h"
 
 #include "alarm/AlarmLayout.h"
+#include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/ScreenTwips.h"
 #include "platform/widgets/StaysOnTop.h"
 #include "platform/widgets/X11Window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace maruclock {
 
 namespace {
 
-// The dialog as designed, in twips.
-constexpr double kClientWidth = 4110;
-constexpr double kClientHeight = 2115;
-constexpr double kTextHeight = 480;
-constexpr double kButtonWidth = 1300;
-constexpr double kButtonHeight = 315;
+// Of the screen's available area, what a grown alarm may take at most.
+constexpr double kLargestShareOfScreen = 0.9;
 
 } // namespace
 
-AlarmDialog::AlarmDialog(Beeper& beeper)
+AlarmDialog::AlarmDialog(Beeper& beeper, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       m_Beeper(beeper),
       m_Text(new QLabel(QStringLiteral("お時間です"), this)),
@@ -36,6 +37,8 @@ AlarmDialog::AlarmDialog(Beeper& beeper)
     setWindowTitle(QString());
     setModal(true);
     m_Text->setObjectName(QStringLiteral("lblCaption"));
+    // The user's text as written: never read as markup, which could also load files.
+    m_Text->setTextFormat(Qt::PlainText);
     m_Text->setAlignment(Qt::AlignCenter);
     m_Text->setWordWrap(true);
     m_OkButton->setObjectName(QStringLiteral("cmdOK"));
@@ -47,22 +50,40 @@ AlarmDialog::AlarmDialog(Beeper& beeper)
 
     setStaysOnTop(*this, true);
     keepOutOfTaskbar(*this);
+    keepInFrontOf(*this, owner);
 }
 
-void AlarmDialog::run(const QString& text, Beeper& beeper)
+void AlarmDialog::run(const QString& text, Beeper& beeper, QWidget* owner)
 {
-    const std::unique_ptr<AlarmDialog> dialog(new AlarmDialog(beeper));
+    const std::unique_ptr<AlarmDialog> dialog(new AlarmDialog(beeper, owner));
     dialog->layOut(text);
     dialog->m_BeepTimer.start();
     dialog->exec();
 }
 
+TwipsSize AlarmDialog::textSize(const QString& text, int widestPixels) const
+{
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    const QFontMetrics metrics(m_Text->font());
+    // Its lines unwrapped where the screen has room for them, wrapped where not.
+    const int lineWidth = metrics.boundingRect(QRect(), Qt::AlignCenter, text).width();
+    const int wrapWidth = std::max(qRound(kAlarmClientWidth / tpp.x), std::min(lineWidth, widestPixels));
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+    // The label keeps a margin of its own on each side.
+    const int margin = 2 * m_Text->margin() + 2 * metrics.averageCharWidth();
+    return {(wrapped.width() + margin) * tpp.x, wrapped.height() * tpp.y};
+}
+
 void AlarmDialog::layOut(const QString& text)
 {
-    centreOnScreen(*this, kClientWidth, kClientHeight);
     const TwipsPerPixel tpp = twipsPerPixel(*this);
-    const AlarmLayout layout = layOutAlarm(width() * tpp.x, height() * tpp.y, kTextHeight,
-        kButtonWidth, kButtonHeight);
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const TwipsSize largest{available.width() * kLargestShareOfScreen * tpp.x,
+        available.height() * kLargestShareOfScreen * tpp.y};
+    const AlarmSize size = alarmSizeFor(textSize(text, qRound(largest.width / tpp.x)), largest);
+    centreOnScreen(*this, size.client.width, size.client.height);
+    const AlarmLayout layout = layOutAlarm(width() * tpp.x, height() * tpp.y, size.textHeight,
+        kAlarmButtonWidth, kAlarmButtonHeight);
     m_Text->setGeometry(toPixels(layout.text, tpp));
     m_OkButton->setGeometry(toPixels(layout.button, tpp));
     m_Text->setText(text);
@@ -91,6 +112,15 @@ void AlarmDialog::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void AlarmDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Minimised, the beeping alarm could not be confirmed, and nothing (it is not in
+    // the task bar) would bring it back: restore it at once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { bringToFront(*this); });
 }
 
 void AlarmDialog::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/AlarmLayout.h"
 #include "base/Beeper.h"
 
 #include <QDialog>
@@ -21,16 +22,20 @@ public:
 
     // Shows the alarm and returns once it has been confirmed. Every call works on a
     // freshly made dialog.
-    static void run(const QString& text, Beeper& beeper);
+    // owner: the window the alarm belongs to (it stays in front of it), or none.
+    static void run(const QString& text, Beeper& beeper, QWidget* owner = nullptr);
 
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    explicit AlarmDialog(Beeper& beeper);
+    AlarmDialog(Beeper& beeper, QWidget* owner);
+    // What the text needs, in twips, wrapped at widestPixels at most.
+    TwipsSize textSize(const QString& text, int widestPixels) const;
     void layOut(const QString& text);
     void confirm();
 

@@ -4,6 +4,7 @@
 #include "alarm/widgets/AlarmDialog.h"
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DragToMove.h"
+#include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/ScreenTwips.h"
@@ -37,17 +38,6 @@ constexpr double kCaptionBarHeight = 390;
 constexpr int kTickMs = 100;
 constexpr int kMinimumClientPixels = 24;
 
-QRegion regionOf(const std::vector<PixelSpan>& spans)
-{
-    std::vector<QRect> rows;
-    rows.reserve(spans.size());
-    for (const PixelSpan& span : spans)
-        rows.emplace_back(span.x, span.y, span.width, 1);
-    QRegion region;
-    region.setRects(rows.data(), static_cast<int>(rows.size()));
-    return region;
-}
-
 // The face with everything outside the circle made transparent, the circle's edge
 // antialiased; circle is in the face's device-independent pixels.
 QImage clippedToCircle(const QImage& face, const QRectF& circle)
@@ -73,13 +63,15 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
       m_Beeper(beeper),
       m_Controller(*this, time, beeper, settings),
       m_DragToMove(new DragToMove(*this)),
-      m_CaptionBar(new CaptionBar(this))
+      m_CaptionBar(new CaptionBar(this)),
+      m_Shape(*this, [this] { update(); })
 {
     // A window with an alpha channel, so that the round edge can be drawn
     // antialiased where a compositor blends it; without a compositor the window is
     // painted opaque and cut to the circle's exact pixels. The visual is chosen when
     // the platform window is made and cannot change later.
     setAttribute(Qt::WA_TranslucentBackground);
+    new ModalRecall(*this);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(kMinimumClientPixels + 2 * kBorder, kMinimumClientPixels + 2 * kBorder);
@@ -176,19 +168,7 @@ ShapeMetrics ClockWidget::shapeMetrics() const
 
 void ClockWidget::setRoundShape(const std::optional<PixelRect>& box)
 {
-    m_Circle = box;
-    m_Composited = compositorActive(*this);
-    const std::optional<QRegion> region = box ? std::optional(regionOf(ellipseSpans(*box))) : std::nullopt;
-    if (m_Composited) {
-        setInputShape(*this, region);
-    } else if (!setWindowShape(*this, region)) {
-        // Not on X11: Qt's own mask, which clips painting as well.
-        if (region)
-            setMask(*region);
-        else
-            clearMask();
-    }
-    update();
+    m_Shape.set(box);
 }
 
 void ClockWidget::setCaptionBarVisible(bool visible)
@@ -211,12 +191,12 @@ void ClockWidget::setChimeTimerRunning(bool running)
 
 void ClockWidget::runAlarm(const std::string& text)
 {
-    AlarmDialog::run(QString::fromStdString(text), m_Beeper);
+    AlarmDialog::run(QString::fromStdString(text), m_Beeper, this);
 }
 
 void ClockWidget::runSettingsDialog(ClockSettings& settings)
 {
-    SettingsDialog::run(settings);
+    SettingsDialog::run(settings, this);
 }
 
 void ClockWidget::repaintFromSurface()
@@ -233,10 +213,11 @@ void ClockWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect client = clientRect();
-    if (m_Composited && m_Circle) {
+    if (m_Shape.translucent()) {
+        const PixelRect& box = *m_Shape.circle();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
-        const QRectF circle(m_Circle->x - client.left(), m_Circle->y - client.top(), m_Circle->width, m_Circle->height);
+        const QRectF circle(box.x - client.left(), box.y - client.top(), box.width, box.height);
         painter.drawImage(client.topLeft(), clippedToCircle(m_Surface.image(), circle));
         return;
     }
@@ -258,6 +239,16 @@ void ClockWidget::closeEvent(QCloseEvent* event)
 {
     unload();
     event->accept();
+}
+
+void ClockWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The clock has neither a minimise button nor a task bar entry, so nothing would
+    // bring it back; window managers minimise it all the same, along with a dialog
+    // of its that the user minimised.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] { showNormal(); });
 }
 
 void ClockWidget::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtFaceSurface.h"
+#include "RoundShape.h"
 #include "clock/ClockController.h"
 #include "clock/ClockView.h"
 #include "settings/SettingsFile.h"
@@ -47,6 +48,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -80,8 +82,7 @@ private:
     QTimer m_TickTimer;
     QTimer m_ChimeTimer;
     bool m_Unloaded = false;
-    bool m_Composited = false; // a compositor blends the window's alpha
-    std::optional<PixelRect> m_Circle; // the round shape in window pixels, while round
+    RoundShape m_Shape;
 };
 
 } // namespace maruclock

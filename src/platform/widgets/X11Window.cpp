@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -134,6 +135,15 @@ void keepOutOfTaskbar(QWidget& window)
     xcb_flush(connection);
 }
 
+void keepInFrontOf(QWidget& dialog, QWidget* owner)
+{
+    if (owner == nullptr)
+        return;
+    dialog.winId();
+    owner->winId();
+    dialog.windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
 {
     xcb_connection_t* connection = x11Connection();
@@ -165,24 +175,13 @@ bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
     return true;
 }
 
-bool compositorActive(QWidget& window)
+X11Screen x11ScreenOf(QWidget& window)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
-        return false;
-    const int screen = screenNumberOf(connection, rootOf(connection, static_cast<xcb_window_t>(window.winId())));
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    xcb_intern_atom_reply_t* interned = xcb_intern_atom_reply(connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
-    const xcb_atom_t selection = interned != nullptr ? interned->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(interned);
-    if (selection == XCB_ATOM_NONE)
-        return false;
-    xcb_get_selection_owner_reply_t* reply
-        = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
-    free(reply);
-    return owned;
+        return {};
+    const xcb_window_t root = rootOf(connection, static_cast<xcb_window_t>(window.winId()));
+    return {root, screenNumberOf(connection, root)};
 }
 
 namespace {
@@ -197,13 +196,10 @@ bool setShape(QWidget& window, xcb_shape_kind_t kind, const std::optional<QRegio
         // A null mask restores the default: the whole window.
         xcb_shape_mask(connection, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
     } else {
-        // Window pixels are device-independent; the server counts device pixels.
-        const qreal ratio = window.devicePixelRatioF();
         std::vector<xcb_rectangle_t> rectangles;
         for (const QRect& r : *region) {
-            const QRect device((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
-            rectangles.push_back({static_cast<std::int16_t>(device.x()), static_cast<std::int16_t>(device.y()),
-                static_cast<std::uint16_t>(device.width()), static_cast<std::uint16_t>(device.height())});
+            rectangles.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
         }
         xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
             static_cast<std::uint32_t>(rectangles.size()), rectangles.data());

@@ -15,24 +15,34 @@ namespace maruclock {
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
 
+// Makes a dialog transient for its owner window, so that the window manager keeps it
+// in front of the owner and treats both as one. Unlike a widget parent this leaves
+// the owner's widgets as they are (a parented dialog makes some of them native
+// windows). Nothing for no owner.
+void keepInFrontOf(QWidget& dialog, QWidget* owner);
+
 // Asks the window manager to move the window with the pointer, as if the drag had
 // begun at pressGlobal, where the left button went down (EWMH _NET_WM_MOVERESIZE);
 // the window's point under the press stays under the pointer. False when there is
 // no X11 window manager that supports it.
 bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 
-// True when a compositing manager runs on the window's X screen (it owns the
-// _NET_WM_CM_Sn selection), so translucent windows blend with what is below.
-bool compositorActive(QWidget& window);
+// The X screen a window is on: its root window and its number (n in ":0.n").
+struct X11Screen {
+    unsigned root = 0;
+    int number = 0;
+};
+// Makes the window's platform window. Screen 0 off X11.
+X11Screen x11ScreenOf(QWidget& window);
 
-// Cuts the window to region, in window pixels, through the X SHAPE extension; no
-// region makes it a full rectangle again. Unlike QWidget::setMask it leaves Qt's
+// Cuts the window to region, in the window's device pixels, through the X SHAPE
+// extension; no region makes it a full rectangle again. Unlike QWidget::setMask it leaves Qt's
 // painting unclipped, so the face is still copied as one rectangle. False on other
 // platforms, where the caller uses QWidget::setMask.
 bool setWindowShape(QWidget& window, const std::optional<QRegion>& region);
 
-// Limits where the window takes pointer input, in window pixels, leaving what it
-// shows alone; no region takes the limit away. Does nothing on other platforms.
+// Limits where the window takes pointer input, in the window's device pixels,
+// leaving what it shows alone; no region takes the limit away. Does nothing on other platforms.
 void setInputShape(QWidget& window, const std::optional<QRegion>& region);
 
 } // namespace maruclock

@@ -44,23 +44,23 @@ SettingsForm::Swatch swatchAt(std::size_t index)
 
 } // namespace
 
-bool SettingsDialog::run(ClockSettings& settings)
+bool SettingsDialog::run(ClockSettings& settings, QWidget* owner)
 {
     StandardPickers pickers;
-    return run(settings, pickers);
+    return run(settings, pickers, owner);
 }
 
-bool SettingsDialog::run(ClockSettings& settings, Pickers& pickers)
+bool SettingsDialog::run(ClockSettings& settings, Pickers& pickers, QWidget* owner)
 {
     // Every call works on a freshly made dialog, filled from the settings.
-    const std::unique_ptr<SettingsDialog> dialog(new SettingsDialog(settings, pickers));
+    const std::unique_ptr<SettingsDialog> dialog(new SettingsDialog(settings, pickers, owner));
     dialog->layOut();
     dialog->fill();
     dialog->exec();
     return dialog->m_Confirmed;
 }
 
-SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers)
+SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_Settings(settings),
       m_Pickers(pickers),
@@ -110,6 +110,7 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     keepOutOfTaskbar(*this);
+    keepInFrontOf(*this, owner);
 }
 
 void SettingsDialog::layOut()

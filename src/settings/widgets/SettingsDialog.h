@@ -26,13 +26,14 @@ class BorderedLabel;
 // automation.
 class SettingsDialog : public QDialog {
 public:
-    // Shows the dialog modally with the toolkit's pickers; true when closed with OK.
-    static bool run(ClockSettings& settings);
+    // Shows the dialog modally with the toolkit's pickers, in front of owner (if
+    // any); true when closed with OK.
+    static bool run(ClockSettings& settings, QWidget* owner = nullptr);
     // The same with the given pickers.
-    static bool run(ClockSettings& settings, Pickers& pickers);
+    static bool run(ClockSettings& settings, Pickers& pickers, QWidget* owner = nullptr);
 
 private:
-    SettingsDialog(ClockSettings& settings, Pickers& pickers);
+    SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner);
 
     void layOut();
     void fill();

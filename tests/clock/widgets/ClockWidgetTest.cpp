@@ -58,12 +58,15 @@ TEST_F(ClockWidgetTest, TheFaceGoesOnWhileTheAlarmIsOpen)
     ASSERT_EQ(clock.controller().countdownMinutes(), 1);
 
     std::vector<std::string> readoutsWhileOpen;
+    std::vector<QImage> facesWhileOpen;
     // The fake clock moves on one second every 150 ms of real time.
     QTimer clockHand;
     QObject::connect(&clockHand, &QTimer::timeout, [&] {
         time.advance(1000);
-        if (QApplication::activeModalWidget() != nullptr)
+        if (QApplication::activeModalWidget() != nullptr) {
             readoutsWhileOpen.push_back(clock.controller().readout());
+            facesWhileOpen.push_back(clock.grab().toImage());
+        }
     });
     clockHand.start(150);
     QTimer::singleShot(60 * 150 + 1500, [&] {
@@ -74,9 +77,12 @@ TEST_F(ClockWidgetTest, TheFaceGoesOnWhileTheAlarmIsOpen)
     QTimer::singleShot(60 * 150 + 2000, [] { QApplication::exit(); });
     QApplication::exec();
 
-    // The read-out went on counting past zero: the face was repainted every second.
+    // The face was repainted every second (the second hand moved on), its read-out
+    // staying at zero.
     ASSERT_GE(readoutsWhileOpen.size(), 5u);
-    EXPECT_NE(readoutsWhileOpen.front(), readoutsWhileOpen.back());
+    EXPECT_NE(facesWhileOpen.front(), facesWhileOpen.back());
+    for (const std::string& readout : readoutsWhileOpen)
+        EXPECT_EQ(readout, "0");
     EXPECT_GT(beeper.beeps, 0);
     EXPECT_EQ(clock.controller().countdownMinutes(), 0);
     clock.close();
