@@ -103,8 +103,7 @@ void ClockController::onMenuCommand(MenuCommand command)
     case MenuCommand::Countdown2:
     case MenuCommand::Countdown3:
         if (const auto index = MenuModel::countdownIndex(command))
-            startCountdown(m_Settings.countdownMinutes[static_cast<std::size_t>(*index)]);
-        refreshFace();
+            onCountdownRequest(m_Settings.countdownMinutes[static_cast<std::size_t>(*index)]);
         break;
     case MenuCommand::StopCountdown:
         m_Countdown.stop();
@@ -122,6 +121,12 @@ void ClockController::onChimeTimer()
     const bool again = m_Chime.onTimer(m_Time.now().hour, [this] { m_Beeper.beep(); });
     if (again)
         m_View.setChimeTimerRunning(true);
+}
+
+void ClockController::onCountdownRequest(std::int16_t minutes)
+{
+    startCountdown(minutes);
+    refreshFace();
 }
 
 void ClockController::refreshFace()
@@ -196,7 +201,9 @@ void ClockController::toggleTopMost()
 void ClockController::runSettingsCommand()
 {
     m_View.setTopMost(false);
+    m_SettingsOpen = true;
     m_View.runSettingsDialog(m_Settings);
+    m_SettingsOpen = false;
     m_View.setTopMost(m_TopMost);
     m_Menu.refreshCountdownItems(m_Settings);
     applyShape();

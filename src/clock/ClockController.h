@@ -34,6 +34,9 @@ public:
     void onMenuPopup(); // the menu is about to open
     void onMenuCommand(MenuCommand command);
     void onChimeTimer(); // the chime's pacing timer fired
+    // A countdown of any length from 1 minute, as a countdown item of the menu
+    // starts one: it replaces any countdown under way and draws the face.
+    void onCountdownRequest(std::int16_t minutes);
 
     const MenuModel& menu() const { return m_Menu; }
     bool round() const { return m_Round; }
@@ -42,6 +45,9 @@ public:
     std::int16_t minuteDivisions() const { return m_Countdown.minuteDivisions(); }
     // The running countdown's length in minutes; 0 in clock mode.
     std::int16_t countdownMinutes() const { return m_Countdown.minutes(); }
+    // A modal dialog of the clock is open (the clock waits in it for the user).
+    bool alarmOpen() const { return m_AlarmTrigger.alarmOpen(); }
+    bool settingsOpen() const { return m_SettingsOpen; }
     // The read-out of the last face: "hh:mm", or the remaining seconds.
     const std::string& readout() const { return m_Readout; }
 
@@ -70,6 +76,7 @@ private:
 
     bool m_Round = true;
     bool m_TopMost = false;
+    bool m_SettingsOpen = false;
     int m_LastSecond = 0; // of the last tick-driven face
     std::string m_Readout;
 };

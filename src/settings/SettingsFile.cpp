@@ -6,7 +6,7 @@
 
 namespace maruclock {
 
-std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home)
+std::optional<std::string> configDirectory(const char* xdgConfigHome, const char* home)
 {
     std::string directory;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
@@ -17,7 +17,15 @@ std::optional<std::string> settingsFilePath(std::string_view storeName, const ch
         return std::nullopt;
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
-    return directory + "/" + std::string(storeName) + ".ini";
+    return directory;
+}
+
+std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home)
+{
+    const auto directory = configDirectory(xdgConfigHome, home);
+    if (!directory)
+        return std::nullopt;
+    return *directory + "/" + std::string(storeName) + ".ini";
 }
 
 SettingsFile SettingsFile::forStoreName(std::string_view storeName)

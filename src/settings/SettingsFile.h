@@ -9,6 +9,11 @@
 
 namespace maruclock {
 
+// This user's configuration directory: $XDG_CONFIG_HOME, or ~/.config when
+// XDG_CONFIG_HOME is unset or not an absolute path; no trailing slash. Empty when
+// there is no home directory either.
+std::optional<std::string> configDirectory(const char* xdgConfigHome, const char* home);
+
 // The per-user settings file of a store name: $XDG_CONFIG_HOME/<name>.ini, or
 // ~/.config/<name>.ini when XDG_CONFIG_HOME is unset or not an absolute path.
 // Empty when there is no home directory to put it in.

@@ -11,17 +11,23 @@ std::string lastPathComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string executableBaseName(const char* argv0)
+std::string executablePath()
 {
     char target[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", target, sizeof target - 1);
-    std::string name;
-    if (length > 0)
-        name = lastPathComponent(std::string(target, static_cast<std::size_t>(length)));
+    if (length <= 0)
+        return {};
+    std::string path(target, static_cast<std::size_t>(length));
     // The kernel marks an executable replaced while running.
     constexpr std::string_view kDeleted = " (deleted)";
-    if (name.ends_with(kDeleted))
-        name.resize(name.size() - kDeleted.size());
+    if (path.ends_with(kDeleted))
+        path.resize(path.size() - kDeleted.size());
+    return path;
+}
+
+std::string executableBaseName(const char* argv0)
+{
+    std::string name = lastPathComponent(executablePath());
     if (name.empty() && argv0 != nullptr)
         name = lastPathComponent(argv0);
     return name.empty() ? "maruclock" : name;

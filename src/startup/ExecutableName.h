@@ -9,6 +9,10 @@ namespace maruclock {
 // /proc/self/exe; argv0's last component when that cannot be read.
 std::string executableBaseName(const char* argv0);
 
+// The absolute path of the running executable file (/proc/self/exe); empty when it
+// cannot be read.
+std::string executablePath();
+
 // The last path component of a path: "/usr/bin/maruclock" -> "maruclock".
 std::string lastPathComponent(const std::string& path);
 

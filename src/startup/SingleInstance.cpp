@@ -25,6 +25,16 @@ int openLockFile(const std::string& path)
     return fd;
 }
 
+// The holder's process id, one decimal line; a reader sees it whole or not at all
+// (no newline yet).
+void writeProcessId(int fd)
+{
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0)
+        return;
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(std::string_view name, const char* lockDirectory)
@@ -41,10 +51,30 @@ SingleInstance::SingleInstance(std::string_view name, const char* lockDirectory)
     do {
         result = ::flock(m_Fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0)
+    if (result == 0) {
         m_Outcome = Outcome::First;
-    else
+        // For a second start to tell this copy's command channel from another's.
+        writeProcessId(m_Fd);
+    } else {
         m_Outcome = errno == EWOULDBLOCK ? Outcome::AlreadyRunning : Outcome::Unknown;
+    }
+}
+
+std::optional<long> SingleInstance::holderProcessId() const
+{
+    if (m_Fd < 0)
+        return std::nullopt;
+    char text[24] = {};
+    const ssize_t length = ::pread(m_Fd, text, sizeof text - 1, 0);
+    if (length <= 1 || text[length - 1] != '\n')
+        return std::nullopt;
+    long pid = 0;
+    for (ssize_t i = 0; i + 1 < length; ++i) {
+        if (text[i] < '0' || text[i] > '9' || pid > 1'000'000'000)
+            return std::nullopt;
+        pid = pid * 10 + (text[i] - '0');
+    }
+    return pid > 0 ? std::optional(pid) : std::nullopt;
 }
 
 SingleInstance::~SingleInstance()

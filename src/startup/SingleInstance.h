@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     Outcome outcome() const { return m_Outcome; }
+
+    // The process id that the copy holding the lock wrote into it once it had it;
+    // nothing while it has not yet, or when there is no lock file.
+    std::optional<long> holderProcessId() const;
 
 private:
     int m_Fd = -1;

@@ -139,6 +139,39 @@ void ClockWidget::saveSettings()
     m_SettingsFile.save();
 }
 
+void ClockWidget::bringToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    QWidget* dialog = QApplication::activeModalWidget();
+    for (QWidget* window : {static_cast<QWidget*>(this), dialog}) {
+        if (window == nullptr || !window->isVisible())
+            continue;
+        window->raise();
+        window->activateWindow();
+        activateOnCurrentDesktop(*window);
+    }
+}
+
+void ClockWidget::startCountdown(std::int16_t minutes)
+{
+    m_Controller.onCountdownRequest(minutes);
+}
+
+void ClockWidget::stopCountdown()
+{
+    m_Controller.onMenuCommand(MenuCommand::StopCountdown);
+}
+
+void ClockWidget::openSettings()
+{
+    bringToFront();
+    // Runs inside the dialog's own event loop, once it is shown.
+    QTimer::singleShot(0, this, [this] { bringToFront(); });
+    m_Controller.onMenuCommand(MenuCommand::Settings);
+}
+
 QRect ClockWidget::clientRect() const
 {
     return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);

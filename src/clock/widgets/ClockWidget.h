@@ -37,6 +37,16 @@ public:
 
     const ClockController& controller() const { return m_Controller; }
 
+    // Commands from a second start of the program.
+    // Un-minimised, on the current desktop, raised and activated; an open dialog of
+    // the clock's (settings or alarm) goes on top of it.
+    void bringToFront();
+    // A countdown of minutes (1..32767), as the menu starts one.
+    void startCountdown(std::int16_t minutes);
+    void stopCountdown();
+    // The settings dialog, as the menu opens it, brought to the front once shown.
+    void openSettings();
+
     // Width of the sizable border around the client area, in pixels.
     static constexpr int kBorder = 4;
 

@@ -28,13 +28,24 @@ xcb_connection_t* x11Connection()
 
 // The atoms this file uses, interned together in one round trip on first use; the
 // connection lives as long as the application.
-enum AtomName : std::size_t { NetWmState, NetWmStateSkipTaskbar, NetWmStateSkipPager, NetWmMoveResize, NetSupported, kAtomCount };
+enum AtomName : std::size_t {
+    NetWmState,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetWmMoveResize,
+    NetSupported,
+    NetWmDesktop,
+    NetCurrentDesktop,
+    NetActiveWindow,
+    kAtomCount
+};
 
 xcb_atom_t atom(xcb_connection_t* connection, AtomName name)
 {
     static const std::array<xcb_atom_t, kAtomCount> atoms = [connection] {
         constexpr std::array<const char*, kAtomCount> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED"};
+            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_NET_WM_DESKTOP",
+            "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW"};
         std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies {};
         for (std::size_t i = 0; i < kAtomCount; ++i)
             cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(strlen(names[i])), names[i]);
@@ -170,6 +181,64 @@ bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal)
     message.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
     message.data.data32[3] = 1; // the left button
     message.data.data32[4] = 1; // from a normal application
+    sendToRoot(connection, root, message);
+    xcb_flush(connection);
+    return true;
+}
+
+namespace {
+
+std::optional<std::uint32_t> cardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    const auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::optional<std::uint32_t> value;
+    if (reply != nullptr && reply->format == 32 && reply->type == XCB_ATOM_CARDINAL
+        && xcb_get_property_value_length(reply) >= 4)
+        value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return value;
+}
+
+} // namespace
+
+bool activateOnCurrentDesktop(QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = rootOf(connection, id);
+    constexpr std::uint32_t kFromPager = 2;
+    constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+
+    const xcb_atom_t wmDesktop = atom(connection, NetWmDesktop);
+    const auto current = cardinalProperty(connection, root, atom(connection, NetCurrentDesktop));
+    const auto desktop = cardinalProperty(connection, id, wmDesktop);
+    if (current && desktop && *desktop != kAllDesktops && *desktop != *current
+        && windowManagerSupports(connection, root, wmDesktop)) {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = wmDesktop;
+        message.data.data32[0] = *current;
+        message.data.data32[1] = kFromPager;
+        sendToRoot(connection, root, message);
+    }
+
+    const xcb_atom_t activeWindow = atom(connection, NetActiveWindow);
+    if (activeWindow == XCB_ATOM_NONE || !windowManagerSupports(connection, root, activeWindow)) {
+        xcb_flush(connection);
+        return false;
+    }
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = activeWindow;
+    message.data.data32[0] = kFromPager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
     sendToRoot(connection, root, message);
     xcb_flush(connection);
     return true;

@@ -27,6 +27,13 @@ void keepInFrontOf(QWidget& dialog, QWidget* owner);
 // no X11 window manager that supports it.
 bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 
+// Asks the window manager to show the window on the current desktop (EWMH
+// _NET_WM_DESKTOP; a window on all desktops stays so) and to activate it
+// (_NET_ACTIVE_WINDOW), both as a pager does on the user's behalf, so that focus
+// stealing prevention lets a window the user asked for through a command come to
+// the front. False when there is no X11 window manager that supports them.
+bool activateOnCurrentDesktop(QWidget& window);
+
 // The X screen a window is on: its root window and its number (n in ":0.n").
 struct X11Screen {
     unsigned root = 0;

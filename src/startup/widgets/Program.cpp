@@ -6,13 +6,19 @@
 #include "platform/widgets/SystemBeeper.h"
 #include "settings/ClockSettings.h"
 #include "settings/SettingsFile.h"
+#include "startup/CommandLine.h"
 #include "startup/ExecutableName.h"
 #include "startup/SingleInstance.h"
+#include "startup/StandaloneCommands.h"
+#include "startup/channel/CommandClient.h"
+#include "startup/channel/CommandServer.h"
+#include "startup/widgets/ClockCommands.h"
 #include "startup/widgets/Translations.h"
 #include "startup/widgets/UnixSignals.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -34,9 +40,18 @@ void preferX11OnWayland()
 int runProgram(int argc, char** argv)
 {
     const std::string name = executableBaseName(argc > 0 ? argv[0] : nullptr);
-    const SingleInstance instance(name, std::getenv("XDG_RUNTIME_DIR"));
+    // Before anything touches the display: help, version, errors and autostart need none.
+    const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (const auto status = runStandaloneCommand(commandLine, name))
+        return *status;
+    const ClockCommand& command = commandLine.command;
+
+    const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    const SingleInstance instance(name, runtimeDirectory);
     if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
-        return 0;
+        return runSecondStart(argc, argv, name, instance, command);
+    if (command.kind == ClockCommand::Kind::Quit)
+        return 0; // no clock runs, so none is to be closed
 
     preferX11OnWayland();
     QApplication app(argc, argv);
@@ -62,6 +77,12 @@ int runProgram(int argc, char** argv)
 
     clock.load();
     clock.show();
+    // Only the lock's holder may take the channel over from an earlier run.
+    std::optional<CommandServer> commands;
+    if (instance.outcome() == SingleInstance::Outcome::First)
+        commands.emplace(name, runtimeDirectory, [&clock](const ClockCommand& c) { return acceptClockCommand(clock, c); });
+    if (command.kind != ClockCommand::Kind::Activate)
+        QTimer::singleShot(0, &clock, [&clock, command] { performClockCommand(clock, command); });
     return QApplication::exec();
 }
 

@@ -1,0 +1,134 @@
+#include "CommandClient.h"
+
+#include "startup/InstanceAddress.h"
+#include "startup/PeerCredentials.h"
+#include "startup/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace maruclock {
+
+namespace {
+
+constexpr int kRetryIntervalMs = 50;
+// The clock answers at once (it queues what takes longer); this bounds a clock that hangs.
+constexpr int kCallTimeoutMs = 5000;
+const QString kRefusedError = QStringLiteral("io.github.maruclock.Maruclock.Error.Refused");
+
+// Nothing when the channel is not (yet) there or not the lock holder's.
+std::optional<SendResult> sendOnSessionBus(const QString& service, std::optional<long> holder, const ClockCommand& command)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || bus.interface() == nullptr)
+        return std::nullopt;
+    // The unique name of the owner, so the call reaches the process just checked.
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(service);
+    if (!owner.isValid() || owner.value().isEmpty())
+        return std::nullopt;
+    const QDBusReply<uint> pid = bus.interface()->servicePid(owner.value());
+    if (holder && (!pid.isValid() || static_cast<long>(pid.value()) != *holder))
+        return std::nullopt;
+
+    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), QString::fromLatin1(kCommandObjectPath),
+        QString::fromLatin1(kCommandInterface), QString::fromLatin1(methodName(command.kind)));
+    if (command.kind == ClockCommand::Kind::Countdown)
+        call << static_cast<int>(command.minutes);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return SendResult{SendResult::Outcome::Delivered, {}};
+    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == kRefusedError)
+        return SendResult{SendResult::Outcome::Refused, reply.errorMessage().toStdString()};
+    return std::nullopt;
+}
+
+std::optional<SendResult> sendOnSocket(const QString& path, std::optional<long> holder, const ClockCommand& command)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kCallTimeoutMs))
+        return std::nullopt;
+    // Only the lock holder of this user is told anything.
+    const auto peer = peerCredentials(static_cast<int>(socket.socketDescriptor()));
+    if (!peer || peer->uid != ::getuid() || (holder && peer->pid != *holder))
+        return std::nullopt;
+    socket.write(QByteArray::fromStdString(encodeRequest(command)));
+    if (!socket.waitForBytesWritten(kCallTimeoutMs))
+        return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    while (!socket.canReadLine() && timer.elapsed() < kCallTimeoutMs) {
+        if (!socket.waitForReadyRead(static_cast<int>(kCallTimeoutMs - timer.elapsed())))
+            break;
+    }
+    QByteArray line = socket.readLine(1024);
+    if (line.endsWith('\n'))
+        line.chop(1);
+    const auto reply = decodeReply(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    if (!reply)
+        return std::nullopt;
+    return reply->accepted ? SendResult{SendResult::Outcome::Delivered, {}}
+                           : SendResult{SendResult::Outcome::Refused, reply->reason};
+}
+
+} // namespace
+
+SendResult sendToRunningClock(const std::string& executableName, const char* runtimeDirectory,
+    const SingleInstance& instance, const ClockCommand& command, int patienceMs)
+{
+    const QString service = QString::fromStdString(busServiceName(executableName));
+    const QString socketPath = QString::fromStdString(commandSocketPath(executableName, runtimeDirectory));
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const std::optional<long> holder = instance.holderProcessId();
+        if (auto result = sendOnSessionBus(service, holder, command))
+            return *result;
+        if (auto result = sendOnSocket(socketPath, holder, command))
+            return *result;
+        if (timer.elapsed() + kRetryIntervalMs > patienceMs)
+            return {};
+        QThread::msleep(kRetryIntervalMs);
+    }
+}
+
+int runSecondStart(int& argc, char** argv, const std::string& executableName, const SingleInstance& instance,
+    const ClockCommand& command)
+{
+    const QCoreApplication app(argc, argv);
+    const bool plainStart = command.kind == ClockCommand::Kind::Activate;
+    constexpr int kPatienceMs = 5000;
+    const SendResult result
+        = sendToRunningClock(executableName, std::getenv("XDG_RUNTIME_DIR"), instance, command, plainStart ? 0 : kPatienceMs);
+    if (plainStart)
+        return 0;
+    switch (result.outcome) {
+    case SendResult::Outcome::Delivered:
+        return 0;
+    case SendResult::Outcome::Refused:
+        std::fprintf(stderr, "%s: the running clock did not take the command: %s\n", executableName.c_str(),
+            result.reason.c_str());
+        return 1;
+    case SendResult::Outcome::NoAnswer:
+        break;
+    }
+    std::fprintf(stderr, "%s: a clock is running but did not answer on the session bus or its socket\n",
+        executableName.c_str());
+    return 1;
+}
+
+} // namespace maruclock
