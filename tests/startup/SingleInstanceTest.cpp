@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,24 @@ TEST_F(SingleInstanceTest, ALinkPlantedAsTheLockFileIsNotFollowed)
     fs::create_symlink(dir + "/elsewhere", dir + "/maruclock.lock");
     const SingleInstance first("maruclock", dir.c_str());
     EXPECT_FALSE(fs::exists(dir + "/elsewhere"));
+}
+
+TEST_F(SingleInstanceTest, TheHolderLeavesItsProcessIdForTheSecondStart)
+{
+    const SingleInstance first("maruclock", dir.c_str());
+    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
+    const SingleInstance second("maruclock", dir.c_str());
+    ASSERT_EQ(second.outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_EQ(second.holderProcessId(), ::getpid());
+
+    // Half-written or foreign contents name no holder.
+    for (const char* text : {"", "12", "12x\n", "-5\n", "99999999999999999999\n"}) {
+        FILE* file = std::fopen((dir + "/maruclock.lock").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text, file);
+        std::fclose(file);
+        EXPECT_FALSE(second.holderProcessId().has_value()) << '"' << text << '"';
+    }
 }
 
 TEST(ExecutableNameTest, LastPathComponent)

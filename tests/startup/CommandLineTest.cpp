@@ -1,0 +1,263 @@
+#include "startup/Autostart.h"
+#include "startup/ClockCommand.h"
+#include "startup/CommandLine.h"
+#include "startup/InstanceAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace maruclock {
+namespace {
+
+namespace fs = std::filesystem;
+using Action = CommandLine::Action;
+using Kind = ClockCommand::Kind;
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> arguments; // without the program's name
+    Action action;
+    ClockCommand command = {};
+    bool autostartOn = false;
+    const char* errorPart = nullptr; // for Action::Error, a part of the message
+};
+
+class CommandLineTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineTable, ParsesToTheCommandOrAnError)
+{
+    const ParseCase& row = GetParam();
+    std::vector<std::string> arguments{"maruclock"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const CommandLine parsed = parseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, row.action) << parsed.error;
+    if (row.action == Action::RunClock) {
+        EXPECT_EQ(parsed.command, row.command);
+    }
+    if (row.action == Action::Autostart) {
+        EXPECT_EQ(parsed.autostartOn, row.autostartOn);
+    }
+    if (row.errorPart != nullptr) {
+        EXPECT_NE(parsed.error.find(row.errorPart), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "not one line: " << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, ::testing::Values(
+    ParseCase{"Nothing", {}, Action::RunClock, {Kind::Activate, 0}},
+    ParseCase{"ShortHelp", {"-h"}, Action::Help},
+    ParseCase{"LongHelp", {"--help"}, Action::Help},
+    ParseCase{"HelpBeforeACommand", {"--help", "--stop"}, Action::Help},
+    ParseCase{"ShortVersion", {"-v"}, Action::Version},
+    ParseCase{"LongVersion", {"--version"}, Action::Version},
+    ParseCase{"Countdown", {"--countdown", "5"}, Action::RunClock, {Kind::Countdown, 5}},
+    ParseCase{"CountdownWithEquals", {"--countdown=90"}, Action::RunClock, {Kind::Countdown, 90}},
+    ParseCase{"ShortestCountdown", {"--countdown", "1"}, Action::RunClock, {Kind::Countdown, 1}},
+    ParseCase{"LongestCountdown", {"--countdown", "32767"}, Action::RunClock, {Kind::Countdown, 32767}},
+    ParseCase{"LeadingZeros", {"--countdown", "007"}, Action::RunClock, {Kind::Countdown, 7}},
+    ParseCase{"Stop", {"--stop"}, Action::RunClock, {Kind::Stop, 0}},
+    ParseCase{"Settings", {"--settings"}, Action::RunClock, {Kind::Settings, 0}},
+    ParseCase{"Quit", {"--quit"}, Action::RunClock, {Kind::Quit, 0}},
+    ParseCase{"AutostartOn", {"--autostart", "on"}, Action::Autostart, {}, true},
+    ParseCase{"AutostartOff", {"--autostart=off"}, Action::Autostart, {}, false},
+    // A session manager restarts the clock with Qt's own option.
+    ParseCase{"QtSession", {"-session", "10abc_1"}, Action::RunClock, {Kind::Activate, 0}},
+    ParseCase{"ZeroMinutes", {"--countdown", "0"}, Action::Error, {}, false, "not '0'"},
+    ParseCase{"NegativeMinutes", {"--countdown", "-5"}, Action::Error, {}, false, "from 1 to 32767"},
+    ParseCase{"TooManyMinutes", {"--countdown", "40000"}, Action::Error, {}, false, "not '40000'"},
+    ParseCase{"HugeMinutes", {"--countdown", "99999999999999999999"}, Action::Error, {}, false, "from 1 to 32767"},
+    ParseCase{"WordForMinutes", {"--countdown", "abc"}, Action::Error, {}, false, "not 'abc'"},
+    ParseCase{"FractionOfMinutes", {"--countdown", "2.5"}, Action::Error, {}, false, "not '2.5'"},
+    ParseCase{"PlusSign", {"--countdown", "+5"}, Action::Error, {}, false, "not '+5'"},
+    ParseCase{"SpaceInMinutes", {"--countdown", " 5"}, Action::Error, {}, false, "from 1 to 32767"},
+    ParseCase{"EmptyMinutes", {"--countdown="}, Action::Error, {}, false, "from 1 to 32767"},
+    ParseCase{"MissingMinutes", {"--countdown"}, Action::Error, {}, false, "--countdown"},
+    ParseCase{"UnknownLong", {"--bogus"}, Action::Error, {}, false, "unknown option '--bogus'"},
+    ParseCase{"UnknownShort", {"-x"}, Action::Error, {}, false, "unknown option '-x'"},
+    ParseCase{"UnknownWithValue", {"--colour=red"}, Action::Error, {}, false, "unknown option '--colour'"},
+    ParseCase{"Positional", {"5"}, Action::Error, {}, false, "unexpected argument '5'"},
+    ParseCase{"TwoCommands", {"--stop", "--quit"}, Action::Error, {}, false, "one command at a time"},
+    ParseCase{"SameCommandTwice", {"--countdown", "5", "--countdown", "6"}, Action::Error, {}, false, "one command"},
+    ParseCase{"AutostartAndACommand", {"--autostart", "on", "--stop"}, Action::Error, {}, false, "one command"},
+    ParseCase{"AutostartMaybe", {"--autostart", "maybe"}, Action::Error, {}, false, "on or off, not 'maybe'"},
+    ParseCase{"AutostartCapitals", {"--autostart", "ON"}, Action::Error, {}, false, "on or off"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineText, HelpNamesEveryOptionAndVersionTheProjectVersion)
+{
+    const std::string help = helpText("myclock");
+    for (const char* option : {"-h, --help", "-v, --version", "--countdown MINUTES", "--stop", "--settings", "--quit",
+             "--autostart on|off", "Usage: myclock"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.find("session"), std::string::npos) << "Qt's option is not ours to show";
+    EXPECT_EQ(versionText("myclock"), std::string("myclock ") + MARUCLOCK_VERSION);
+}
+
+TEST(CommandWire, EveryCommandCrossesTheSocketAndJunkIsRejected)
+{
+    for (const ClockCommand command : {ClockCommand{Kind::Activate, 0}, ClockCommand{Kind::Countdown, 1},
+             ClockCommand{Kind::Countdown, 32767}, ClockCommand{Kind::Stop, 0}, ClockCommand{Kind::Settings, 0},
+             ClockCommand{Kind::Quit, 0}}) {
+        std::string line = encodeRequest(command);
+        ASSERT_EQ(line.back(), '\n');
+        line.pop_back();
+        EXPECT_EQ(decodeRequest(line), command) << line;
+    }
+    for (const char* junk : {"", "activate", "Activate ", "Activate 1", "StartCountdown", "StartCountdown ",
+             "StartCountdown 0", "StartCountdown 32768", "StartCountdown 5x", "StartCountdown -1", "Quit now"})
+        EXPECT_FALSE(decodeRequest(junk).has_value()) << '"' << junk << '"';
+
+    EXPECT_EQ(encodeReply({}), "ok\n");
+    EXPECT_EQ(encodeReply(CommandReply::refused("the alarm\nis open")), "refused the alarm is open\n");
+    EXPECT_TRUE(decodeReply("ok")->accepted);
+    EXPECT_EQ(decodeReply("refused the alarm is open")->reason, "the alarm is open");
+    EXPECT_FALSE(decodeReply("okay").has_value());
+}
+
+TEST(BusServiceName, EachExecutableNameHasAValidNameOfItsOwn)
+{
+    EXPECT_EQ(busServiceName("maruclock"), "io.github.maruclock.Maruclock");
+    EXPECT_EQ(busServiceName("myclock"), "io.github.maruclock.Maruclock.myclock");
+    EXPECT_EQ(busServiceName("my-clock"), "io.github.maruclock.Maruclock.my_2Dclock");
+    EXPECT_EQ(busServiceName("my_clock"), "io.github.maruclock.Maruclock.my_5Fclock");
+    EXPECT_EQ(busServiceName("2clock"), "io.github.maruclock.Maruclock._32clock");
+    EXPECT_EQ(busServiceName("maruclock.old"), "io.github.maruclock.Maruclock.maruclock_2Eold");
+    EXPECT_EQ(busServiceName("時計"), "io.github.maruclock.Maruclock._E6_99_82_E8_A8_88");
+
+    const std::string longName(230, 'x');
+    const std::string hashed = busServiceName(longName);
+    EXPECT_LE(hashed.size(), 255u);
+    EXPECT_TRUE(hashed.starts_with("io.github.maruclock.Maruclock._h")) << hashed;
+    EXPECT_NE(hashed, busServiceName(std::string(231, 'x')));
+    // Bus name elements: [A-Za-z0-9_], not starting with a digit.
+    for (const std::string& name : {hashed, busServiceName("a b/c:d"), busServiceName("-")}) {
+        const std::string last = name.substr(name.rfind('.') + 1);
+        EXPECT_FALSE(last.empty() || (last[0] >= '0' && last[0] <= '9')) << name;
+        EXPECT_EQ(last.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+            std::string::npos) << name;
+    }
+}
+
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "maruclock-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string dir; // mode 0700, as mkdtemp makes it
+};
+
+using SocketPathTest = TempDirTest;
+
+TEST_F(SocketPathTest, TheSocketLivesOnlyInAPrivateFolder)
+{
+    EXPECT_EQ(commandSocketPath("maruclock", dir.c_str()), dir + "/maruclock.socket");
+
+    // A folder others may enter, a link, or a relative path: the private /tmp folder.
+    const std::string fallback = "/tmp/maruclock-" + std::to_string(::getuid());
+    const std::string open = dir + "/open";
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0755);
+    const std::string link = dir + "/link";
+    fs::create_directory_symlink(dir, link);
+    for (const char* runtime : {open.c_str(), link.c_str(), "relative", static_cast<const char*>(nullptr)}) {
+        const std::string path = commandSocketPath("maruclock", runtime);
+        EXPECT_EQ(path, fallback + "/maruclock.socket") << (runtime ? runtime : "(unset)");
+        struct stat info {};
+        ASSERT_EQ(::lstat(fallback.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+
+    // Too long for a socket address: a hashed name, still in the folder.
+    const std::string hashed = commandSocketPath(std::string(150, 'n'), dir.c_str());
+    EXPECT_TRUE(hashed.starts_with(dir + "/maruclock-")) << hashed;
+    EXPECT_LT(hashed.size(), 108u);
+}
+
+TEST(AutostartQuoting, ExecArgumentsFollowTheDesktopEntryRules)
+{
+    const struct {
+        const char* path;
+        const char* exec; // the Exec value as written in the file
+    } rows[] = {
+        {"/usr/bin/maruclock", "/usr/bin/maruclock"},
+        {"/opt/my clock/maruclock", "\"/opt/my clock/maruclock\""},
+        {"/opt/a$b/maruclock", "\"/opt/a\\\\$b/maruclock\""},
+        {"/opt/a\"b`c/x", "\"/opt/a\\\\\"b\\\\`c/x\""},
+        {"/opt/back\\slash/x", "\"/opt/back\\\\\\\\slash/x\""},
+        {"/opt/100%/x", "/opt/100%%/x"},
+        {"/opt/50% off/x", "\"/opt/50%% off/x\""},
+        {"/home/u/~/x", "\"/home/u/~/x\""},
+        {"/opt/it's/x", "\"/opt/it's/x\""},
+        {"/opt/時計/maruclock", "/opt/時計/maruclock"},
+    };
+    for (const auto& row : rows) {
+        const auto value = desktopStringValue(quoteExecArgument(row.path));
+        ASSERT_TRUE(value.has_value()) << row.path;
+        EXPECT_EQ(*value, row.exec) << row.path;
+    }
+    EXPECT_FALSE(desktopStringValue("/opt/new\nline").has_value());
+    EXPECT_FALSE(desktopStringValue("/opt/tab\there").has_value());
+    EXPECT_FALSE(desktopStringValue("/opt/\xff\xfe").has_value()) << "not UTF-8";
+    EXPECT_FALSE(desktopStringValue("/opt/\xc0\xaf").has_value()) << "overlong";
+    EXPECT_FALSE(autostartEntry("maruclock", "relative/maruclock").has_value());
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+using AutostartTest = TempDirTest;
+
+TEST_F(AutostartTest, OnWritesAValidEntryAndOffRemovesIt)
+{
+    const std::string exe = "/opt/my clock$/bin/myclock";
+    const std::string home = dir + "/home";
+    const AutostartResult on = setAutostart(true, "myclock", exe, nullptr, home.c_str());
+    ASSERT_TRUE(on.ok) << on.message;
+    const std::string path = home + "/.config/autostart/myclock.desktop";
+    EXPECT_NE(on.message.find(path), std::string::npos) << on.message;
+    const std::string text = readText(path);
+    EXPECT_NE(text.find("\nExec=\"/opt/my clock\\\\$/bin/myclock\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nTryExec=/opt/my clock$/bin/myclock\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("[Desktop Entry]\nType=Application\n")) << text;
+
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+        const std::string check = "desktop-file-validate '" + path + "' 2>&1";
+        EXPECT_EQ(std::system(check.c_str()), 0) << "desktop-file-validate complained";
+    }
+
+    // Again: replaced, not doubled; XDG_CONFIG_HOME wins over HOME.
+    ASSERT_TRUE(setAutostart(true, "myclock", exe, nullptr, home.c_str()).ok);
+    EXPECT_EQ(readText(path), text);
+    const std::string config = dir + "/config";
+    ASSERT_TRUE(setAutostart(true, "myclock", exe, config.c_str(), home.c_str()).ok);
+    EXPECT_TRUE(fs::exists(config + "/autostart/myclock.desktop"));
+
+    const AutostartResult off = setAutostart(false, "myclock", exe, nullptr, home.c_str());
+    EXPECT_TRUE(off.ok) << off.message;
+    EXPECT_FALSE(fs::exists(path));
+    const AutostartResult again = setAutostart(false, "myclock", exe, nullptr, home.c_str());
+    EXPECT_TRUE(again.ok);
+    EXPECT_NE(again.message.find("nothing to remove"), std::string::npos) << again.message;
+
+    EXPECT_FALSE(setAutostart(true, "myclock", exe, nullptr, nullptr).ok) << "no configuration directory";
+    EXPECT_FALSE(setAutostart(true, "myclock", "/opt/bad\npath", nullptr, home.c_str()).ok);
+}
+
+} // namespace
+} // namespace maruclock
