@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdlib>
@@ -23,6 +24,12 @@ ClockProcess::~ClockProcess()
     }
 }
 
+void ClockProcess::shareFoldersWith(const ClockProcess& other)
+{
+    m_ConfigPath = other.m_ConfigPath;
+    m_RuntimePath = other.m_RuntimePath;
+}
+
 QString ClockProcess::binary()
 {
     return QString::fromLocal8Bit(std::getenv("MARUCLOCK_BINARY"));
@@ -30,7 +37,7 @@ QString ClockProcess::binary()
 
 QString ClockProcess::settingsPath() const
 {
-    return m_Config.filePath(QStringLiteral("maruclock.ini"));
+    return m_ConfigPath + QLatin1Char('/') + QFileInfo(m_Program).fileName() + QStringLiteral(".ini");
 }
 
 void ClockProcess::writeSettings(const QString& text) const
@@ -50,22 +57,51 @@ QString ClockProcess::readSettings() const
 QProcessEnvironment ClockProcess::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Config.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ConfigPath);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_RuntimePath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
 }
 
-void ClockProcess::start(const QStringList& extraEnvironment)
+namespace {
+
+void addEntries(QProcessEnvironment& env, const QStringList& entries)
 {
-    QProcessEnvironment env = environment();
-    for (const QString& entry : extraEnvironment) {
+    for (const QString& entry : entries) {
         const auto equals = entry.indexOf(QLatin1Char('='));
         env.insert(entry.left(equals), entry.mid(equals + 1));
     }
+}
+
+} // namespace
+
+void ClockProcess::start(const QStringList& extraEnvironment, const QStringList& arguments)
+{
+    QProcessEnvironment env = environment();
+    addEntries(env, extraEnvironment);
     m_Process.setProcessEnvironment(env);
-    m_Process.start(binary(), {});
+    m_Process.start(m_Program, arguments);
     m_Process.waitForStarted();
+}
+
+ClockProcess::CopyRun ClockProcess::runCopy(
+    const QStringList& arguments, const QStringList& extraEnvironment, int timeoutMs) const
+{
+    QProcessEnvironment env = environment();
+    addEntries(env, extraEnvironment);
+    QProcess copy;
+    copy.setProcessEnvironment(env);
+    copy.start(m_Program, arguments);
+    CopyRun run;
+    if (!copy.waitForFinished(timeoutMs)) {
+        copy.kill();
+        copy.waitForFinished();
+    } else if (copy.exitStatus() == QProcess::NormalExit) {
+        run.status = copy.exitCode();
+    }
+    run.out = QString::fromLocal8Bit(copy.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(copy.readAllStandardError());
+    return run;
 }
 
 std::optional<QRect> ClockProcess::launch(const QString& settings, const QStringList& extraEnvironment)
@@ -82,7 +118,7 @@ std::optional<int> ClockProcess::runSecondCopy(int timeoutMs) const
 {
     QProcess second;
     second.setProcessEnvironment(environment());
-    second.start(binary(), {});
+    second.start(m_Program, {});
     if (!second.waitForFinished(timeoutMs)) {
         second.kill();
         second.waitForFinished();
@@ -97,7 +133,7 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
     QString id;
     waitUntil([&] {
         id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-            QStringLiteral("--class"), QStringLiteral("maruclock")}).section(QLatin1Char('\n'), 0, 0);
+            QStringLiteral("--class"), QFileInfo(m_Program).fileName()}).section(QLatin1Char('\n'), 0, 0);
         return !id.isEmpty();
     }, timeoutMs);
     if (id.isEmpty()) {

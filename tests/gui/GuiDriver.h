@@ -19,13 +19,21 @@ public:
     ClockProcess();
     ~ClockProcess();
 
+    // Runs this executable instead of MARUCLOCK_BINARY (a renamed copy); before start.
+    void setProgram(const QString& path) { m_Program = path; }
+
+    // Runs with other's configuration and runtime folders instead of its own.
+    void shareFoldersWith(const ClockProcess& other);
+    QString configPath() const { return m_ConfigPath; }
+    QString runtimePath() const { return m_RuntimePath; }
+
     // The settings file the program reads and writes.
     QString settingsPath() const;
     void writeSettings(const QString& text) const;
     QString readSettings() const;
 
     // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime.
-    void start(const QStringList& extraEnvironment = {});
+    void start(const QStringList& extraEnvironment = {}, const QStringList& arguments = {});
     // Writes the settings file, starts the program and waits for its window, then a
     // moment for the first paint and the window manager's placement. Empty when no
     // window came.
@@ -33,6 +41,14 @@ public:
     // Another copy with the same directories; returns its exit status, or nothing
     // when it was still running after timeoutMs.
     std::optional<int> runSecondCopy(int timeoutMs) const;
+
+    // Another copy with the same directories and these arguments, to its end.
+    struct CopyRun {
+        std::optional<int> status; // nothing when it was killed after timeoutMs
+        QString out;
+        QString err;
+    };
+    CopyRun runCopy(const QStringList& arguments, const QStringList& extraEnvironment = {}, int timeoutMs = 15'000) const;
 
     // The clock window's id and outer geometry once it is mapped.
     // Generous: a loaded machine running the whole suite at once can be slow to start it.
@@ -51,8 +67,11 @@ public:
 private:
     QProcessEnvironment environment() const;
 
+    QString m_Program = binary();
     QTemporaryDir m_Config;
     QTemporaryDir m_Runtime;
+    QString m_ConfigPath = m_Config.path();
+    QString m_RuntimePath = m_Runtime.path();
     QProcess m_Process;
     QString m_WindowId;
 };
