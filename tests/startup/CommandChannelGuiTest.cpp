@@ -163,7 +163,13 @@ TEST_F(CountdownCommandTest, ACommandRightAfterTheFirstStartWaitsForItsChannel)
 {
     clock.writeSettings(faceSettings());
     clock.start();
-    // Most likely before the first copy has its window, let alone its channel.
+    // The first copy holds the lock once it has written its process id into it;
+    // its window and channel come later.
+    const QString pid = QString::number(clock.processId()) + QLatin1Char('\n');
+    ASSERT_TRUE(waitUntil([&] {
+        QFile lock(clock.runtimePath() + QStringLiteral("/maruclock.lock"));
+        return lock.open(QIODevice::ReadOnly) && QString::fromLatin1(lock.readAll()) == pid;
+    }, 10'000));
     command(args({"--countdown", "5"}));
     const auto window = clock.waitForWindow();
     ASSERT_TRUE(window.has_value());
