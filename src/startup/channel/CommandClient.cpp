@@ -1,6 +1,7 @@
 #include "CommandClient.h"
 
 #include "startup/InstanceAddress.h"
+#include "startup/LocalSocket.h"
 #include "startup/PeerCredentials.h"
 #include "startup/SingleInstance.h"
 
@@ -10,7 +11,6 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QThread>
 
 #include <unistd.h>
@@ -54,31 +54,18 @@ std::optional<SendResult> sendOnSessionBus(const QString& service, std::optional
     return std::nullopt;
 }
 
-std::optional<SendResult> sendOnSocket(const QString& path, std::optional<long> holder, const ClockCommand& command)
+std::optional<SendResult> sendOnSocket(const std::string& path, std::optional<long> holder, const ClockCommand& command)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kCallTimeoutMs))
+    const int fd = connectToLocalSocket(path, kCallTimeoutMs);
+    if (fd < 0)
         return std::nullopt;
     // Only the lock holder of this user is told anything.
-    const auto peer = peerCredentials(static_cast<int>(socket.socketDescriptor()));
-    if (!peer || peer->uid != ::getuid() || (holder && peer->pid != *holder))
-        return std::nullopt;
-    socket.write(QByteArray::fromStdString(encodeRequest(command)));
-    if (!socket.waitForBytesWritten(kCallTimeoutMs))
-        return std::nullopt;
-    QElapsedTimer timer;
-    timer.start();
-    while (!socket.canReadLine() && timer.elapsed() < kCallTimeoutMs) {
-        if (!socket.waitForReadyRead(static_cast<int>(kCallTimeoutMs - timer.elapsed())))
-            break;
-    }
-    QByteArray line = socket.readLine(1024);
-    if (line.endsWith('\n'))
-        line.chop(1);
-    const auto reply = decodeReply(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    const auto peer = peerCredentials(fd);
+    std::optional<std::string> line;
+    if (peer && peer->uid == ::getuid() && (!holder || peer->pid == *holder))
+        line = exchangeLine(fd, encodeRequest(command), 1024);
+    ::close(fd);
+    const auto reply = line ? decodeReply(*line) : std::nullopt;
     if (!reply)
         return std::nullopt;
     return reply->accepted ? SendResult{SendResult::Outcome::Delivered, {}}
@@ -91,7 +78,7 @@ SendResult sendToRunningClock(const std::string& executableName, const char* run
     const SingleInstance& instance, const ClockCommand& command, int patienceMs)
 {
     const QString service = QString::fromStdString(busServiceName(executableName));
-    const QString socketPath = QString::fromStdString(commandSocketPath(executableName, runtimeDirectory));
+    const std::string socketPath = commandSocketPath(executableName, runtimeDirectory);
     QElapsedTimer timer;
     timer.start();
     for (;;) {

@@ -2,13 +2,17 @@
 
 #include "BusCommandObject.h"
 #include "startup/InstanceAddress.h"
+#include "startup/LocalSocket.h"
 #include "startup/PeerCredentials.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace maruclock {
 
@@ -16,7 +20,7 @@ namespace {
 
 // A request is one short line; a peer that sends more, or nothing for this long, is
 // dropped.
-constexpr qint64 kMaxRequestBytes = 256;
+constexpr std::size_t kMaxRequestBytes = 256;
 constexpr int kRequestTimeoutMs = 5000;
 
 } // namespace
@@ -38,8 +42,13 @@ CommandServer::~CommandServer()
         bus.unregisterService(m_ServiceName);
         bus.unregisterObject(QString::fromLatin1(kCommandObjectPath));
     }
-    if (m_Socket != nullptr)
-        m_Socket->close(); // removes the socket file
+    for (auto& [fd, connection] : m_Connections) {
+        delete connection.notifier;
+        ::close(fd);
+    }
+    delete m_Listener;
+    if (m_Socket >= 0)
+        removeLocalSocket(m_Socket, m_SocketPath);
 }
 
 bool CommandServer::listenOnSessionBus(const std::string& executableName)
@@ -68,52 +77,73 @@ bool CommandServer::listenOnSessionBus(const std::string& executableName)
 
 bool CommandServer::listenOnSocket(const std::string& executableName, const char* runtimeDirectory)
 {
-    const QString path = QString::fromStdString(commandSocketPath(executableName, runtimeDirectory));
-    if (path.isEmpty())
+    m_SocketPath = commandSocketPath(executableName, runtimeDirectory);
+    // Replaces a socket file left by a run that was killed: the lock says no clock owns it.
+    m_Socket = listenOnLocalSocket(m_SocketPath);
+    if (m_Socket < 0)
         return false;
-    m_Socket = new QLocalServer(this);
-    m_Socket->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a run that was killed; the lock says no clock owns it.
-    QLocalServer::removeServer(path);
-    if (!m_Socket->listen(path)) {
-        delete m_Socket;
-        m_Socket = nullptr;
-        return false;
-    }
-    connect(m_Socket, &QLocalServer::newConnection, this, &CommandServer::acceptConnection);
+    m_Listener = new QSocketNotifier(m_Socket, QSocketNotifier::Read, this);
+    connect(m_Listener, &QSocketNotifier::activated, this, &CommandServer::acceptConnection);
     return true;
 }
 
 void CommandServer::acceptConnection()
 {
-    while (QLocalSocket* socket = m_Socket->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(m_Socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // EAGAIN: none left
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
             continue;
         }
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
-        answer(socket);
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        m_Connections[fd] = {notifier, {}};
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { answer(fd); });
+        QTimer::singleShot(kRequestTimeoutMs, notifier, [this, fd] { drop(fd); });
     }
 }
 
-void CommandServer::answer(QLocalSocket* socket)
+void CommandServer::answer(int fd)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestBytes)
-            socket->abort();
+    const auto found = m_Connections.find(fd);
+    if (found == m_Connections.end())
+        return;
+    std::string& received = found->second.received;
+    char buffer[kMaxRequestBytes + 1];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (got <= 0) {
+        drop(fd);
         return;
     }
-    QByteArray line = socket->readLine(kMaxRequestBytes + 1);
-    if (line.endsWith('\n'))
-        line.chop(1);
-    const auto command = decodeRequest(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    received.append(buffer, static_cast<std::size_t>(got));
+    const auto newline = received.find('\n');
+    if (newline == std::string::npos) {
+        if (received.size() > kMaxRequestBytes)
+            drop(fd);
+        return;
+    }
+    const auto command = decodeRequest(std::string_view(received).substr(0, newline));
     const CommandReply reply = command ? m_Handler(*command) : CommandReply::refused("the command was not understood");
-    socket->write(QByteArray::fromStdString(encodeReply(reply)));
-    socket->disconnectFromServer(); // after the reply is written
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    // A short line into an empty socket buffer: sent whole at once.
+    const std::string text = encodeReply(reply);
+    [[maybe_unused]] const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    drop(fd);
+}
+
+void CommandServer::drop(int fd)
+{
+    const auto found = m_Connections.find(fd);
+    if (found == m_Connections.end())
+        return;
+    found->second.notifier->deleteLater();
+    m_Connections.erase(found);
+    ::close(fd);
 }
 
 } // namespace maruclock

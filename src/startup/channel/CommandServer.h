@@ -5,10 +5,10 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace maruclock {
 
@@ -36,13 +36,22 @@ private:
     bool listenOnSessionBus(const std::string& executableName);
     bool listenOnSocket(const std::string& executableName, const char* runtimeDirectory);
     void acceptConnection();
-    void answer(QLocalSocket* socket);
+    void answer(int connection);
+    void drop(int connection);
+
+    struct Connection {
+        QSocketNotifier* notifier;
+        std::string received;
+    };
 
     Handler m_Handler;
     Channel m_Channel = Channel::None;
     BusCommandObject* m_BusObject = nullptr;
     QString m_ServiceName;
-    QLocalServer* m_Socket = nullptr;
+    int m_Socket = -1;
+    std::string m_SocketPath;
+    QSocketNotifier* m_Listener = nullptr;
+    std::map<int, Connection> m_Connections;
 };
 
 } // namespace maruclock
