@@ -141,6 +141,8 @@ void CommandServer::drop(int fd)
     const auto found = m_Connections.find(fd);
     if (found == m_Connections.end())
         return;
+    // Called from the notifier's own signal: it goes later, but watches nothing from now.
+    found->second.notifier->setEnabled(false);
     found->second.notifier->deleteLater();
     m_Connections.erase(found);
     ::close(fd);
