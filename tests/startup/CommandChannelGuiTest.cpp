@@ -200,7 +200,9 @@ TEST_F(CountdownCommandTest, WhileTheAlarmIsOpenOnlyActivateAndQuitAreTaken)
         const ClockProcess::CopyRun run = clock.runCopy(refused);
         EXPECT_EQ(run.status, 1) << refused.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("the alarm is open"))) << run.err.toStdString();
-        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        // One line of ours (Qt D-Bus may add an exit-time warning of its own).
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("maruclock: ")) && run.err.count(QLatin1String("maruclock:")) == 1)
+            << run.err.toStdString();
     }
     command({});
     pause(500);

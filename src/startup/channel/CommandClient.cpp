@@ -29,9 +29,9 @@ constexpr int kCallTimeoutMs = 5000;
 const QString kRefusedError = QStringLiteral("io.github.maruclock.Maruclock.Error.Refused");
 
 // Nothing when the channel is not (yet) there or not the lock holder's.
-std::optional<SendResult> sendOnSessionBus(const QString& service, std::optional<long> holder, const ClockCommand& command)
+std::optional<SendResult> sendOnSessionBus(
+    QDBusConnection& bus, const QString& service, std::optional<long> holder, const ClockCommand& command)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface() == nullptr)
         return std::nullopt;
     // The unique name of the owner, so the call reaches the process just checked.
@@ -79,18 +79,32 @@ SendResult sendToRunningClock(const std::string& executableName, const char* run
 {
     const QString service = QString::fromStdString(busServiceName(executableName));
     const std::string socketPath = commandSocketPath(executableName, runtimeDirectory);
-    QElapsedTimer timer;
-    timer.start();
-    for (;;) {
-        const std::optional<long> holder = instance.holderProcessId();
-        if (auto result = sendOnSessionBus(service, holder, command))
-            return *result;
-        if (auto result = sendOnSocket(socketPath, holder, command))
-            return *result;
-        if (timer.elapsed() + kRetryIntervalMs > patienceMs)
-            return {};
-        QThread::msleep(kRetryIntervalMs);
+    // A connection of its own, closed before the application object goes: the
+    // shared session connection would be torn down by static destructors after
+    // Qt's type registry, which it still uses then.
+    const QString connectionName = QStringLiteral("maruclock-second-start");
+    SendResult result;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const std::optional<long> holder = instance.holderProcessId();
+            if (auto sent = sendOnSessionBus(bus, service, holder, command)) {
+                result = *sent;
+                break;
+            }
+            if (auto sent = sendOnSocket(socketPath, holder, command)) {
+                result = *sent;
+                break;
+            }
+            if (timer.elapsed() + kRetryIntervalMs > patienceMs)
+                break;
+            QThread::msleep(kRetryIntervalMs);
+        }
     }
+    QDBusConnection::disconnectFromBus(connectionName);
+    return result;
 }
 
 int runSecondStart(int& argc, char** argv, const std::string& executableName, const SingleInstance& instance,
