@@ -73,9 +73,14 @@ int SettingsForm::scrollPosition(int index) const
     return std::clamp<int>(m_Countdowns[checkedIndex(index)], kMinimumCountdownMinutes, kMaximumCountdownMinutes);
 }
 
+int SettingsForm::countdownLength(int index) const
+{
+    return m_Countdowns[checkedIndex(index)];
+}
+
 std::string SettingsForm::countdownLabel(int index) const
 {
-    return std::to_string(m_Countdowns[checkedIndex(index)]);
+    return std::to_string(countdownLength(index));
 }
 
 void SettingsForm::moveScrollBar(int index, int value)

@@ -43,7 +43,9 @@ public:
 
     // Where countdown scroll bar index (0..2) stands, within the offered lengths.
     int scrollPosition(int index) const;
-    // Its label: the length OK will store, in decimal.
+    // The length OK will store, which may lie outside the offered lengths, and its
+    // label: that length in decimal.
+    int countdownLength(int index) const;
     std::string countdownLabel(int index) const;
     // The user moved countdown scroll bar index to value (by dragging, a click or a key).
     void moveScrollBar(int index, int value);

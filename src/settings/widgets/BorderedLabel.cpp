@@ -1,6 +1,5 @@
 #include "BorderedLabel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace maruclock {
@@ -16,18 +15,13 @@ void BorderedLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawBorder(painter);
 }
 
-void BorderedLabel::mouseDoubleClickEvent(QMouseEvent* event)
+void BorderedLabel::drawBorder(QPainter& painter) const
 {
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        emit doubleClicked();
-        return;
-    }
-    QLabel::mouseDoubleClickEvent(event);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace maruclock

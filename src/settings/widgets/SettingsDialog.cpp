@@ -1,20 +1,21 @@
 #include "SettingsDialog.h"
 
-#include "Pickers.h"
 #include "BorderedLabel.h"
+#include "CountdownBar.h"
+#include "PickerLabel.h"
+#include "Pickers.h"
 #include "platform/widgets/QtColour.h"
 #include "platform/widgets/QtFont.h"
 #include "platform/widgets/ScreenTwips.h"
 #include "platform/widgets/X11Window.h"
+#include "settings/AccessibleNames.h"
 #include "settings/SettingsDialogLayout.h"
-#include "settings/SettingsLimits.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include <memory>
 
@@ -56,6 +57,8 @@ bool SettingsDialog::run(ClockSettings& settings, Pickers& pickers, QWidget* own
     const std::unique_ptr<SettingsDialog> dialog(new SettingsDialog(settings, pickers, owner));
     dialog->layOut();
     dialog->fill();
+    // The first control in the dialog's order, not the first one that can be typed in.
+    dialog->m_Swatches[0]->setFocus();
     dialog->exec();
     return dialog->m_Confirmed;
 }
@@ -74,22 +77,23 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     auto* countdownFrame = named(new QGroupBox(QStringLiteral("タイマー(分)"), this), QStringLiteral("fraTime"));
 
     for (std::size_t i = 0; i < m_Swatches.size(); ++i) {
-        auto* swatch = named(new BorderedLabel(colourFrame), indexedName("lblColor", i));
+        auto* swatch = named(new PickerLabel(QStringLiteral("ダブルクリックで色を変更"), colourFrame),
+            indexedName("lblColor", i));
         swatch->setText(QString::fromUtf8(kSwatchCaptions[i]));
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setAutoFillBackground(true);
-        connect(swatch, &BorderedLabel::doubleClicked, this, [this, i] { pickColour(swatchAt(i)); });
+        connect(swatch, &PickerLabel::pickRequested, this, [this, i] { pickColour(swatchAt(i)); });
         m_Swatches[i] = swatch;
     }
 
-    m_FontSample = named(new BorderedLabel(fontFrame), QStringLiteral("lblFont"));
+    m_FontSample = named(new PickerLabel(QStringLiteral("ダブルクリックでフォントを変更"), fontFrame),
+        QStringLiteral("lblFont"));
     m_FontSample->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12"));
-    connect(m_FontSample, &BorderedLabel::doubleClicked, this, &SettingsDialog::pickFont);
+    connect(m_FontSample, &PickerLabel::pickRequested, this, &SettingsDialog::pickFont);
 
     for (std::size_t i = 0; i < m_CountdownBars.size(); ++i) {
-        auto* bar = named(new QScrollBar(Qt::Horizontal, countdownFrame), indexedName("hsbTimer", i));
-        bar->setRange(kMinimumCountdownMinutes, kMaximumCountdownMinutes);
-        bar->setSingleStep(1);
+        auto* bar = named(new CountdownBar(countdownFrame), indexedName("hsbTimer", i));
+        bar->setAccessibleName(QString::fromStdString(countdownBarName(static_cast<int>(i))));
         // The label follows the thumb while it is dragged.
         bar->setTracking(true);
         m_CountdownBars[i] = bar;
@@ -99,8 +103,10 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
         m_CountdownLabels[i] = label;
     }
 
-    named(new QLabel(QStringLiteral("経過時の表示"), countdownFrame), QStringLiteral("Label1"));
+    auto* alarmTextCaption = named(new QLabel(QStringLiteral("経過時の表示"), countdownFrame), QStringLiteral("Label1"));
     m_AlarmText = named(new QLineEdit(countdownFrame), QStringLiteral("txtCaption"));
+    // Names the text box for assistive technology.
+    alarmTextCaption->setBuddy(m_AlarmText);
     m_HourlyChime = named(new QCheckBox(QStringLiteral("ビープで時報"), this), QStringLiteral("chkBeep"));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     ok->setDefault(true);
@@ -108,6 +114,23 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     // Cancel, Escape and the close box all end in QDialog::reject.
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Tab goes top to bottom and left to right, as the controls were made; said
+    // here once more so that a control made later cannot change it.
+    QWidget* previous = m_Swatches[0];
+    const auto next = [&previous](QWidget* control) {
+        setTabOrder(previous, control);
+        previous = control;
+    };
+    for (std::size_t i = 1; i < m_Swatches.size(); ++i)
+        next(m_Swatches[i]);
+    next(m_FontSample);
+    for (CountdownBar* bar : m_CountdownBars)
+        next(bar);
+    next(m_AlarmText);
+    next(m_HourlyChime);
+    next(ok);
+    next(cancel);
 
     keepOutOfTaskbar(*this);
     keepInFrontOf(*this, owner);
@@ -138,9 +161,11 @@ void SettingsDialog::fill()
     m_HourlyChime->setChecked(m_Form.hourlyChime());
 
     // Only what the user does from here on is an edit; filling the controls is not.
+    // A move of the bar is one, and so is an action that leaves it where it stood.
     for (std::size_t i = 0; i < m_CountdownBars.size(); ++i) {
-        connect(m_CountdownBars[i], &QScrollBar::valueChanged, this,
-            [this, i](int value) { moveScrollBar(static_cast<int>(i), value); });
+        const auto move = [this, i](int value) { moveScrollBar(static_cast<int>(i), value); };
+        connect(m_CountdownBars[i], &QScrollBar::valueChanged, this, move);
+        connect(m_CountdownBars[i], &CountdownBar::chosen, this, move);
     }
     connect(m_AlarmText, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_Form.setAlarmText(text.toStdString()); });
@@ -155,16 +180,20 @@ void SettingsDialog::showSwatch(SettingsForm::Swatch which)
     palette.setColor(QPalette::Window, toQColor(colours.background));
     palette.setColor(QPalette::WindowText, toQColor(colours.text));
     label.setPalette(palette);
+    label.setAccessibleName(QString::fromStdString(swatchName(label.text().toStdString(), colours.background)));
 }
 
 void SettingsDialog::showFont()
 {
     m_FontSample->setFont(toQFont(m_Form.font()));
+    m_FontSample->setAccessibleName(QString::fromStdString(fontSampleName(m_Form.font())));
 }
 
 void SettingsDialog::showCountdownLength(int index)
 {
-    m_CountdownLabels[static_cast<std::size_t>(index)]->setText(QString::fromStdString(m_Form.countdownLabel(index)));
+    const auto i = static_cast<std::size_t>(index);
+    m_CountdownLabels[i]->setText(QString::fromStdString(m_Form.countdownLabel(index)));
+    m_CountdownBars[i]->setShownLength(m_Form.countdownLength(index));
 }
 
 void SettingsDialog::pickColour(SettingsForm::Swatch which)

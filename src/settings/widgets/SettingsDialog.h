@@ -9,12 +9,13 @@
 
 class QCheckBox;
 class QLineEdit;
-class QScrollBar;
 
 namespace maruclock {
 
-class Pickers;
 class BorderedLabel;
+class CountdownBar;
+class Pickers;
+class PickerLabel;
 
 // The settings dialog: edits the colours, the face font, the countdown lengths, the
 // alarm text and the chime switch, and writes them into the settings only on OK.
@@ -24,6 +25,11 @@ class BorderedLabel;
 // (lblColor0..5, lblFont, hsbTimer0..2, lblTimer0..2, Label1, txtCaption, chkBeep,
 // cmdOK, cmdCancel, the frames fraColor, fraFont and fraTime), for tests and UI
 // automation.
+//
+// Every control can be reached and used from the keyboard: Tab goes through the
+// swatches, the font sample, the countdown bars, the alarm text, the chime box, OK
+// and Cancel, starting at the first swatch; Enter or Space on a swatch or the sample
+// opens its picker, and Enter elsewhere is OK.
 class SettingsDialog : public QDialog {
 public:
     // Shows the dialog modally with the toolkit's pickers, in front of owner (if
@@ -51,9 +57,9 @@ private:
     SettingsForm m_Form;
     bool m_Confirmed = false;
 
-    std::array<BorderedLabel*, SettingsForm::kSwatchCount> m_Swatches;
-    BorderedLabel* m_FontSample;
-    std::array<QScrollBar*, SettingsForm::kCountdownCount> m_CountdownBars;
+    std::array<PickerLabel*, SettingsForm::kSwatchCount> m_Swatches;
+    PickerLabel* m_FontSample;
+    std::array<CountdownBar*, SettingsForm::kCountdownCount> m_CountdownBars;
     std::array<BorderedLabel*, SettingsForm::kCountdownCount> m_CountdownLabels;
     QLineEdit* m_AlarmText;
     QCheckBox* m_HourlyChime;

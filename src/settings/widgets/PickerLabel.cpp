@@ -1,0 +1,98 @@
+#include "PickerLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace maruclock {
+
+namespace {
+
+class PickerLabelAccessible : public QAccessibleWidget {
+public:
+    explicit PickerLabelAccessible(PickerLabel* label) : QAccessibleWidget(label, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            emit static_cast<PickerLabel*>(widget())->pickRequested();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* accessiblePickerLabel(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PickerLabel::staticMetaObject.className()))
+        return new PickerLabelAccessible(static_cast<PickerLabel*>(object));
+    return nullptr;
+}
+
+bool isPickKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    return modifiers == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+} // namespace
+
+PickerLabel::PickerLabel(const QString& toolTip, QWidget* parent) : BorderedLabel(parent)
+{
+    static const bool installed = (QAccessible::installFactory(accessiblePickerLabel), true);
+    Q_UNUSED(installed);
+
+    // No text selection or links: keys and clicks are the picker's. (This also
+    // sets the focus policy, so it goes first.)
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(toolTip);
+}
+
+void PickerLabel::paintEvent(QPaintEvent*)
+{
+    // The caption is drawn as QLabel draws plain text without a focus policy. A
+    // label that can take the focus lays its text out as a document instead, a pixel
+    // higher, and the dialog would no longer look as it did.
+    QPainter painter(this);
+    const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = QStyle::visualAlignment(direction, alignment())
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+    drawBorder(painter);
+    if (!hasFocus())
+        return;
+    // One pixel clear of the border on every side.
+    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+}
+
+void PickerLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit pickRequested();
+        return;
+    }
+    BorderedLabel::mouseDoubleClickEvent(event);
+}
+
+void PickerLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (isPickKey(*event)) {
+        event->accept();
+        // Held down, the key would open the picker again as soon as it closes.
+        if (!event->isAutoRepeat())
+            emit pickRequested();
+        return;
+    }
+    BorderedLabel::keyPressEvent(event);
+}
+
+} // namespace maruclock
