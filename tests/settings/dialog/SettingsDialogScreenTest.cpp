@@ -1,6 +1,7 @@
 // The settings dialog on a real X server with a window manager (run under
 // scripts/with-xvfb --wm): what the user sees and how the window manager treats it.
-// Leaves the screen as settings-dialog.png in the working directory.
+// Leaves the screen as settings-dialog.png in the working directory, and with the
+// first countdown bar focused from the keyboard as settings-dialog-keyboard.png.
 #include "DialogDriver.h"
 #include "platform/widgets/QtColour.h"
 #include "settings/ContrastColour.h"
@@ -205,17 +206,33 @@ TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreat
     EXPECT_EQ(settings, shownSettings());
 }
 
-TEST(SettingsDialogOnScreenTest, EnterOnTheKeyboardConfirmsWithTheValuesUnchanged)
+TEST(SettingsDialogOnScreenTest, KeysFromTheXServerReachThePickersAndTheBarsAndEnterConfirms)
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&](QDialog& d) {
         waitUntilManaged(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const auto keys = [](const QStringList& names) {
+            run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
+            QTest::qWait(200);
+        };
+        // The first swatch has the focus: Space opens its picker (which cancels).
+        keys({QStringLiteral("space")});
+        EXPECT_EQ(pickers.coloursAsked.size(), 1u);
+        // Seven tabs on, the first bar; Right lengthens its countdown.
+        keys(QStringList(7, QStringLiteral("Tab")));
+        EXPECT_EQ(QApplication::focusWidget(), &child<QScrollBar>(d, "hsbTimer0"));
+        keys({QStringLiteral("Right"), QStringLiteral("Right")});
+        EXPECT_EQ(child<QLabel>(d, "lblTimer0").text(), QStringLiteral("7"));
+        // The focused bar, for a look: settings-dialog-keyboard.png.
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("settings-dialog-keyboard.png")));
+        keys({QStringLiteral("Return")});
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(settings, shownSettings());
+    ClockSettings expected = shownSettings();
+    expected.countdownMinutes[0] = 7;
+    EXPECT_EQ(settings, expected);
 }
 
 TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
