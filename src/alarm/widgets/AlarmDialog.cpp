@@ -86,6 +86,9 @@ void AlarmDialog::layOut(const QString& text)
         kAlarmButtonWidth, kAlarmButtonHeight);
     m_Text->setGeometry(toPixels(layout.text, tpp));
     m_OkButton->setGeometry(toPixels(layout.button, tpp));
+    // The window has no title: assistive technology names it by the alarm text, or
+    // by the label's design caption ("it is time") when that text is empty.
+    setAccessibleName(text.isEmpty() ? m_Text->text() : text);
     m_Text->setText(text);
     m_Text->setVisible(!text.isEmpty());
     m_OkButton->setFocus();

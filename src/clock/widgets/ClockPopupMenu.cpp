@@ -5,6 +5,8 @@ namespace maruclock {
 ClockPopupMenu::ClockPopupMenu(std::function<void(MenuCommand)> onCommand, QWidget* parent)
     : QMenu(QStringLiteral("ポップアップ"), parent)
 {
+    // A popup menu has no visible title; assistive technology is told it.
+    setAccessibleName(title());
     const MenuModel initial;
     for (std::size_t index = 0; index < MenuModel::kItemCount; ++index) {
         const MenuItem& item = initial.items()[index];
@@ -33,6 +35,19 @@ void ClockPopupMenu::sync(const MenuModel& model)
         action->setEnabled(item.enabled);
         if (action->isCheckable())
             action->setChecked(item.checked);
+    }
+}
+
+void ClockPopupMenu::open(QPoint globalPosition, bool fromKeyboard)
+{
+    popup(globalPosition);
+    if (!fromKeyboard)
+        return;
+    for (QAction* action : m_Actions) {
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+            setActiveAction(action);
+            return;
+        }
     }
 }
 

@@ -19,6 +19,11 @@ public:
     // Brings every action in line with the model.
     void sync(const MenuModel& model);
 
+    // Pops the menu up at globalPosition. Opened from the keyboard, its first item
+    // is highlighted at once, so Enter chooses it and the arrows go on from it (Qt
+    // would leave it unhighlighted and take the first Enter for highlighting).
+    void open(QPoint globalPosition, bool fromKeyboard);
+
 private:
     std::array<QAction*, MenuModel::kItemCount> m_Actions{};
 };

@@ -84,7 +84,10 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     m_CaptionBar->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     connect(m_CaptionBar, &CaptionBar::closeClicked, this, &QWidget::close);
 
-    m_Surface.setPresentedCallback([this] { update(clientRect()); });
+    m_Surface.setPresentedCallback([this] {
+        update(clientRect());
+        m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
+    });
 
     m_TickTimer.setInterval(kTickMs);
     // Queued, so the tick runs outside the timer's own handler: the alarm's modal
@@ -225,11 +228,22 @@ void ClockWidget::setChimeTimerRunning(bool running)
 void ClockWidget::runAlarm(const std::string& text)
 {
     AlarmDialog::run(QString::fromStdString(text), m_Beeper, this);
+    takeKeyboardBack();
 }
 
 void ClockWidget::runSettingsDialog(ClockSettings& settings)
 {
     SettingsDialog::run(settings, this);
+    takeKeyboardBack();
+}
+
+void ClockWidget::takeKeyboardBack()
+{
+    // The dialogs have no parent, and a window manager need not give the focus
+    // back to the clock when one closes (openbox leaves no window focused); the
+    // keyboard would then reach nothing of the program.
+    if (!m_Unloaded)
+        activateWindow();
 }
 
 void ClockWidget::repaintFromSurface()
@@ -288,6 +302,8 @@ void ClockWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     keepOutOfTaskbar(*this);
+    // A clock just started takes the keyboard, as any program the user starts.
+    activateWindow();
 }
 
 Qt::Edges ClockWidget::resizeEdgesAt(QPoint position) const
@@ -338,26 +354,26 @@ void ClockWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ClockWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center());
-    popUpMenu(at);
+    const bool fromMouse = event->reason() == QContextMenuEvent::Mouse;
+    popUpMenu(fromMouse ? event->globalPos() : mapToGlobal(rect().center()), !fromMouse);
 }
 
 void ClockWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        popUpMenu(mapToGlobal(rect().center()));
+        popUpMenu(mapToGlobal(rect().center()), true);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void ClockWidget::popUpMenu(QPoint globalPosition)
+void ClockWidget::popUpMenu(QPoint globalPosition, bool fromKeyboard)
 {
     if (m_Menu == nullptr)
         m_Menu = new ClockPopupMenu([this](MenuCommand command) { m_Controller.onMenuCommand(command); }, this);
     m_Controller.onMenuPopup();
     m_Menu->sync(m_Controller.menu());
-    m_Menu->popup(globalPosition);
+    m_Menu->open(globalPosition, fromKeyboard);
 }
 
 } // namespace maruclock

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QtFaceSurface.h"
+#include "ReadoutAccessibility.h"
 #include "RoundShape.h"
 #include "clock/ClockController.h"
 #include "clock/ClockView.h"
@@ -75,10 +76,12 @@ private:
     void repaintFromSurface() override;
     void closeWindow() override;
 
+    // After a dialog: the clock window is active again.
+    void takeKeyboardBack();
     QRect clientRect() const;
     void updateSurfaceGeometry();
     void placeCaptionBar();
-    void popUpMenu(QPoint globalPosition);
+    void popUpMenu(QPoint globalPosition, bool fromKeyboard);
     Qt::Edges resizeEdgesAt(QPoint position) const;
 
     SettingsFile& m_SettingsFile;
@@ -86,6 +89,7 @@ private:
     Beeper& m_Beeper;
     QtFaceSurface m_Surface;
     ClockController m_Controller;
+    ReadoutAccessibility m_ReadoutAccessibility{*this};
     DragToMove* m_DragToMove;
     CaptionBar* m_CaptionBar;
     ClockPopupMenu* m_Menu = nullptr;

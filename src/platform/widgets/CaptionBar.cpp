@@ -18,6 +18,8 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window)
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("close"));
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    // An icon alone; assistive technology is told what it does.
+    close->setAccessibleName(QStringLiteral("閉じる"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

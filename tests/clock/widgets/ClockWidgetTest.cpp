@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +43,13 @@ protected:
         auto* action = clock.findChild<QAction*>(QStringLiteral("mnuP%1").arg(index));
         ASSERT_NE(action, nullptr);
         action->trigger();
+    }
+
+    // Moves the fake clock on and lets the window's tick see it.
+    void advance(std::int64_t milliseconds)
+    {
+        time.advance(milliseconds);
+        QTest::qWait(250);
     }
 
     QTemporaryDir config;
@@ -85,6 +96,81 @@ TEST_F(ClockWidgetTest, TheFaceGoesOnWhileTheAlarmIsOpen)
         EXPECT_EQ(readout, "0");
     EXPECT_GT(beeper.beeps, 0);
     EXPECT_EQ(clock.controller().countdownMinutes(), 0);
+    clock.close();
+}
+
+TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
+{
+    writeSettings("[General]\nTimer1=1\n");
+    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
+    ClockWidget clock(settings, file, time, beeper);
+    clock.load();
+    clock.show();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&clock);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:00"));
+    EXPECT_EQ(window->text(QAccessible::Description), QStringLiteral("時刻"));
+    advance(59'000);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:00"));
+    advance(1'000);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:01"));
+
+    chooseMenuItem(clock, 4); // the one-minute countdown
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("60"));
+    EXPECT_EQ(window->text(QAccessible::Description), QStringLiteral("残り秒数"));
+    advance(1'000);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("59"));
+    chooseMenuItem(clock, 7); // stop
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:01"));
+    EXPECT_EQ(window->text(QAccessible::Description), QStringLiteral("時刻"));
+    clock.close();
+}
+
+TEST_F(ClockWidgetTest, MenuFromTheKeyboardStartsAtItsFirstItemEscapeClosesItAndTheClockGetsTheKeysBack)
+{
+    writeSettings("[General]\nTimer1=1\nTimer2=0\nTimer3=0\n");
+    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
+    ClockWidget clock(settings, file, time, beeper);
+    clock.load();
+    clock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&clock)) << "a clock just started takes the keyboard";
+
+    QTest::keyClick(&clock, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = clock.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->objectName(), QStringLiteral("mnuP0"));
+    // Every item has its caption as its accessible name; separators are no items.
+    QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(accessibleMenu, nullptr);
+    EXPECT_EQ(accessibleMenu->text(QAccessible::Name), QStringLiteral("ポップアップ"));
+    QStringList names;
+    for (int i = 0; i < accessibleMenu->childCount(); ++i) {
+        QAccessibleInterface* item = accessibleMenu->child(i);
+        if (item->role() != QAccessible::Separator && !item->state().invisible)
+            names << item->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("設定"), QStringLiteral("常に手前"), QStringLiteral("1分"),
+                         QStringLiteral("中止"), QStringLiteral("終了")}));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+
+    // Enter on the first item opens the settings; once they close, the clock has the
+    // keyboard again.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), clock.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&clock, &menuKey);
+    ASSERT_TRUE(menu->isVisible());
+    bool settingsOpened = false;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        settingsOpened = dialog != nullptr && dialog->objectName() == QLatin1String("frmSet");
+        if (dialog != nullptr)
+            dialog->reject();
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(settingsOpened);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&clock));
     clock.close();
 }
 
