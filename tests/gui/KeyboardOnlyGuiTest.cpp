@@ -21,7 +21,9 @@ QStringList acceleratedTime()
     QStringList environment = fakeTimeEnvironment(QStringLiteral("@%1 x%2.0").arg(kStartEpoch).arg(kRate));
     // The countdown runs on the monotonic clock, which must run fast as well.
     environment.removeIf([](const QString& entry) { return entry.startsWith(QLatin1String("FAKETIME_DONT_FAKE_MONOTONIC")); });
-    return environment + QStringList{QStringLiteral("FAKETIME_FMT=%s"), QStringLiteral("TZ=UTC")};
+    // The C locale keeps the toolkit's pickers in English, with their access keys.
+    return environment
+        + QStringList{QStringLiteral("FAKETIME_FMT=%s"), QStringLiteral("TZ=UTC"), QStringLiteral("LC_ALL=C")};
 }
 
 void keys(const QStringList& names)
@@ -51,7 +53,7 @@ QString setting(const QString& settings, const QString& key)
     return line.match(settings).captured(1).trimmed();
 }
 
-TEST(KeyboardOnlyGuiTest, StartChangeTheSettingsRunACountdownConfirmTheAlarmAndExit)
+TEST(KeyboardOnlyGuiTest, StartPickAColourAndAFontChangeTheSettingsRunACountdownConfirmTheAlarmAndExit)
 {
     ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
     ClockProcess clock;
@@ -67,10 +69,26 @@ TEST(KeyboardOnlyGuiTest, StartChangeTheSettingsRunACountdownConfirmTheAlarmAndE
     ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("設定"); }, 10'000))
         << "the settings dialog does not have the keyboard";
 
-    // From the first swatch seven tabs to the first countdown bar, 3 minutes down
-    // to 1; three more to the alarm text, replaced; one more to the chime box, on;
-    // Enter is OK.
-    keys(QStringLiteral("Tab"), 7);
+    // The first swatch has the focus: Space opens the colour picker, where the
+    // HTML field (Alt+H) takes blue and Enter confirms.
+    keys(QStringLiteral("space"));
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("Select Color"); }, 10'000))
+        << "no colour picker";
+    keys({QStringLiteral("alt+h"), QStringLiteral("ctrl+a"), QStringLiteral("numbersign"), QStringLiteral("0"),
+        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("f"), QStringLiteral("f"),
+        QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("設定"); }, 5000));
+    // Six tabs on, the font sample: the font picker's size field (Alt+S) takes 20.
+    keys(QStringLiteral("Tab"), 6);
+    keys(QStringLiteral("space"));
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("Select Font"); }, 10'000))
+        << "no font picker";
+    keys({QStringLiteral("alt+s"), QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("0"),
+        QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("設定"); }, 5000));
+    // One tab on, the first countdown bar: 3 minutes down to 1; three more to the
+    // alarm text, replaced; one more to the chime box, on; Enter is OK.
+    keys(QStringLiteral("Tab"));
     keys(QStringLiteral("Left"), 2);
     keys(QStringLiteral("Tab"), 3);
     keys({QStringLiteral("ctrl+a"), QStringLiteral("t"), QStringLiteral("e"), QStringLiteral("a")});
@@ -107,6 +125,8 @@ TEST(KeyboardOnlyGuiTest, StartChangeTheSettingsRunACountdownConfirmTheAlarmAndE
     EXPECT_EQ(setting(saved, QStringLiteral("Caption")), QStringLiteral("tea")) << saved.toStdString();
     EXPECT_EQ(setting(saved, QStringLiteral("Beep")), QStringLiteral("-1")) << saved.toStdString();
     EXPECT_EQ(setting(saved, QStringLiteral("Timer2")), QStringLiteral("0")) << saved.toStdString();
+    EXPECT_EQ(setting(saved, QStringLiteral("EdgeColor")), QString::number(0xFF0000)) << saved.toStdString();
+    EXPECT_EQ(setting(saved, QStringLiteral("FontSize")), QStringLiteral("20")) << saved.toStdString();
 }
 
 } // namespace

@@ -6,8 +6,9 @@ namespace maruclock {
 
 // A countdown scroll bar of the settings dialog (0..60 minutes): a tab stop that
 // steps one minute for every key, arrow and click in the trough (see
-// CountdownBarKeys), where Qt's own horizontal bar would step by its page size and
-// turn Up, Down and the page keys around.
+// CountdownBarKeys). Qt's own horizontal bar (6.4) steps ten for a page and the
+// trough, and has every arrow key and both page keys the other way round: Left,
+// Down and Page Down lengthen there.
 //
 // Every action of the user on the bar is reported by chosen(), also one that leaves
 // the bar where it stood: the length the dialog holds may lie outside the bar's
