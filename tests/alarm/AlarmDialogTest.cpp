@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -222,6 +223,19 @@ TEST_F(AlarmDialogTest, ShowsTheTextAsWrittenNeverAsMarkup)
     });
     // The seven characters of the tags are shown too, not a bold x alone.
     EXPECT_GT(markupInk, 4 * plainInk);
+}
+
+TEST_F(AlarmDialogTest, AssistiveTechnologyNamesTheUntitledWindowByItsText)
+{
+    for (const auto& [text, name] : {std::pair{QStringLiteral("お茶の時間です"), QStringLiteral("お茶の時間です")},
+             std::pair{QString(), QStringLiteral("お時間です")}}) {
+        showAlarm(text, [&](QDialog& dialog) {
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(&dialog)->text(QAccessible::Name), name);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(okButton(dialog))->text(QAccessible::Name),
+                QStringLiteral("OK"));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+    }
 }
 
 TEST_F(AlarmDialogTest, GrowsToHoldATextTooLargeForItAndStaysOnTheScreen)
