@@ -104,6 +104,12 @@ ClockProcess::CopyRun ClockProcess::runCopy(
     return run;
 }
 
+void ClockProcess::setErrorFile(const QString& path)
+{
+    m_Process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_Process.setStandardErrorFile(path);
+}
+
 std::optional<QRect> ClockProcess::launch(const QString& settings, const QStringList& extraEnvironment)
 {
     writeSettings(settings);

@@ -34,6 +34,9 @@ public:
 
     // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime.
     void start(const QStringList& extraEnvironment = {}, const QStringList& arguments = {});
+    // The program's standard error goes to this file from the next start on, instead
+    // of to the test's.
+    void setErrorFile(const QString& path);
     // Writes the settings file, starts the program and waits for its window, then a
     // moment for the first paint and the window manager's placement. Empty when no
     // window came.

@@ -3,250 +3,24 @@
 // disk at unload, SIGKILL while the settings are being written, random bytes as the
 // settings file, a lock left behind by killed runs, fifty copies started at once,
 // and daylight-saving changes in both directions during a countdown.
-//
-// The folder faults need mounts. The test process moves into a mount namespace of
-// its own before anything else, so its tmpfs mounts are seen only by itself and the
-// clocks it starts, and vanish with it. (Permission bits are no test here: the
-// suite runs as root, and root writes through them.)
-#include "gui/GuiDriver.h"
+#include "FaultFixture.h"
 #include "settings/AtomicFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/StoredSettings.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <array>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace maruclock::test {
 namespace {
-
-// --- mounts --------------------------------------------------------------------
-
-// Empty when this process has a mount namespace of its own; else why not.
-std::string g_NoMountsReason = "not tried";
-
-bool writeTextFile(const char* path, const std::string& text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    return ok;
-}
-
-// As root a plain mount namespace does; elsewhere a user namespace in which this
-// user is root may, where the kernel allows those.
-void enterPrivateMountNamespace()
-{
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const int plainError = errno;
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-            g_NoMountsReason = std::string("unshare(CLONE_NEWNS): ") + std::strerror(plainError)
-                + "; unshare(CLONE_NEWUSER | CLONE_NEWNS): " + std::strerror(errno);
-            return;
-        }
-        writeTextFile("/proc/self/setgroups", "deny");
-        if (!writeTextFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
-            || !writeTextFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-            g_NoMountsReason = "no uid map for the user namespace";
-            return;
-        }
-    }
-    // Nothing mounted here may reach the rest of the machine.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        g_NoMountsReason = std::string("making / private: ") + std::strerror(errno);
-        return;
-    }
-    g_NoMountsReason.clear();
-}
-
-#define SKIP_WITHOUT_MOUNTS()                                                                        \
-    if (!g_NoMountsReason.empty())                                                                   \
-    GTEST_SKIP() << "needs a private mount namespace for tmpfs mounts, which this machine refuses: " \
-                 << g_NoMountsReason
-
-// A tmpfs mounted over a folder for as long as the object lives.
-class TmpfsMount {
-public:
-    TmpfsMount(const QString& folder, const std::string& options) : m_Folder(folder.toStdString())
-    {
-        m_Mounted = ::mount("tmpfs", m_Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        if (!m_Mounted)
-            ADD_FAILURE() << "mount tmpfs on " << m_Folder << ": " << std::strerror(errno);
-    }
-    ~TmpfsMount()
-    {
-        if (m_Mounted)
-            ::umount2(m_Folder.c_str(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-    bool mounted() const { return m_Mounted; }
-    bool setReadOnly(bool readOnly)
-    {
-        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
-        return ::mount(nullptr, m_Folder.c_str(), nullptr, flags, nullptr) == 0;
-    }
-
-private:
-    std::string m_Folder;
-    bool m_Mounted = false;
-};
-
-// --- files -----------------------------------------------------------------------
-
-std::string readBytes(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const QString& path, const std::string& bytes)
-{
-    std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Files a save leaves beside the settings file when it is cut short.
-QStringList leftovers(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("maruclock.ini.*")}, QDir::Files | QDir::Hidden);
-}
-
-constexpr std::array<const char*, 17> kKeys{"Round", "TopMost", "EdgeColor", "BackColor", "ForeColor", "HourColor",
-    "MinColor", "SecColor", "FontName", "FontSize", "FontBold", "FontItalic", "Timer1", "Timer2", "Timer3",
-    "Caption", "Beep"};
-
-// The file as a completed save leaves it: every one of the seventeen keys, and the
-// window's place, which is written after them.
-bool isCompleteSave(const QString& path)
-{
-    SettingsFile file(path.toStdString());
-    GeneralSettingsStore store(file);
-    for (const char* key : kKeys) {
-        if (!store.readText(key))
-            return false;
-    }
-    return file.value("Window", "Height").has_value();
-}
-
-// --- the program -------------------------------------------------------------------
-
-class ClockFaultTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
-        ASSERT_TRUE(runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString configFolder() const { return QFileInfo(clock.settingsPath()).absolutePath(); }
-    QString lockPath() const { return runtime.filePath(QStringLiteral("maruclock.lock")); }
-    QStringList environment(QStringList extra = {}) const
-    {
-        extra.prepend(QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path());
-        return extra;
-    }
-
-    // Starts the clock and waits for its window; false when none came.
-    bool startClock(const QStringList& extra = {})
-    {
-        clock.start(environment(extra));
-        const auto found = clock.waitForWindow(15'000);
-        window = found.value_or(QRect());
-        return found.has_value();
-    }
-
-    // Why startClock found no window: whether the clock still runs, and where its
-    // threads wait.
-    std::string noWindow() const
-    {
-        if (!clock.running())
-            return "the clock is not running";
-        std::string where = "the clock runs; its threads wait in:";
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(clock.processId());
-        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile wchan(tasks + QLatin1Char('/') + task + QStringLiteral("/wchan"));
-            QFile comm(tasks + QLatin1Char('/') + task + QStringLiteral("/comm"));
-            wchan.open(QIODevice::ReadOnly);
-            comm.open(QIODevice::ReadOnly);
-            where += " " + comm.readAll().trimmed().toStdString() + "@" + wchan.readAll().toStdString();
-        }
-        // And what became of its windows: mapped or not, and how large.
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(clock.processId())});
-        where += "; its windows:";
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            QProcess info;
-            info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-            info.waitForFinished(5000);
-            QString state;
-            for (const QString& line : QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-                const QString l = line.trimmed();
-                if (l.startsWith(QLatin1String("Map State:")) || l.startsWith(QLatin1String("Width:"))
-                    || l.startsWith(QLatin1String("Height:")))
-                    state += QLatin1Char(' ') + l;
-            }
-            // Set by the window manager once it manages the window.
-            QProcess props;
-            props.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
-                QStringLiteral("_NET_WM_STATE")});
-            props.waitForFinished(5000);
-            state += QLatin1Char(' ') + QString::fromLocal8Bit(props.readAllStandardOutput()).simplified();
-            where += " " + id.toStdString() + state.toStdString() + ";";
-        }
-        return where;
-    }
-
-    // The orderly end: SIGTERM, and the exit status.
-    std::optional<int> stopClock()
-    {
-        clock.terminate();
-        return clock.waitForExit(15'000);
-    }
-
-    // Round to rectangular, or back: a change for the unload to save.
-    void doubleClickWindow()
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
-            QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"),
-            QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
-            QStringLiteral("1")});
-        pause(400);
-    }
-
-    // Mapped maruclock windows on the whole display, whoever's they are.
-    static int windowsOnDisplay()
-    {
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-            QStringLiteral("^maruclock$")});
-        return static_cast<int>(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-    }
-
-    QTemporaryDir runtime;
-    ClockProcess clock;
-    QRect window; // of the last start
-};
 
 const std::string kOldSettings = "; kept by hand\n[General]\nRound=-1\nTimer1=5\nCaption=old\nMyNote=kept\n";
 
@@ -651,11 +425,3 @@ TEST_F(DaylightSavingTest, CountdownRunsItsLengthAcrossTheChangeBothWays)
 
 } // namespace
 } // namespace maruclock::test
-
-int main(int argc, char** argv)
-{
-    // Before any thread exists: a mount namespace can only be entered alone.
-    maruclock::test::enterPrivateMountNamespace();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
