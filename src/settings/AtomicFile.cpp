@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +14,6 @@
 namespace maruclock {
 
 namespace {
-
-// A settings file is a few hundred bytes; anything far larger is not one of ours.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
 
 class FileDescriptor {
 public:
@@ -113,17 +111,27 @@ void removeStaleTemporaries(const std::string& directory, const std::string& tar
 
 FileContents readWholeFile(const std::string& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for good; only
+    // regular files are read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid())
         return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize)
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0
+        || static_cast<std::uintmax_t>(info.st_size) > kMaxSettingsFileSize)
         return {ReadStatus::Failed, {}};
 
-    FileContents contents{ReadStatus::Read, {}};
-    char buffer[8192];
+    // Read into a buffer of the file's size, plus one byte to see the end without
+    // growing it; a file that grew meanwhile is read on up to the limit.
+    FileContents contents{ReadStatus::Read, std::string(static_cast<std::size_t>(info.st_size) + 1, '\0')};
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (size == contents.text.size()) {
+            if (size > kMaxSettingsFileSize)
+                return {ReadStatus::Failed, {}};
+            contents.text.resize(std::min(2 * size, kMaxSettingsFileSize + 1));
+        }
+        const ssize_t got = ::read(fd.get(), contents.text.data() + size, contents.text.size() - size);
         if (got == 0)
             break;
         if (got < 0) {
@@ -131,10 +139,9 @@ FileContents readWholeFile(const std::string& path)
                 continue;
             return {ReadStatus::Failed, {}};
         }
-        contents.text.append(buffer, static_cast<std::size_t>(got));
-        if (contents.text.size() > static_cast<std::size_t>(kMaxFileSize))
-            return {ReadStatus::Failed, {}};
+        size += static_cast<std::size_t>(got);
     }
+    contents.text.resize(size);
     return contents;
 }
 

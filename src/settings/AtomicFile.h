@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace maruclock {
+
+// The largest settings file read, in bytes; a save that would make a larger one is
+// refused, so whatever is written reads back.
+inline constexpr std::size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 
 enum class ReadStatus { Read, Missing, Failed };
 
@@ -13,7 +18,9 @@ struct FileContents {
     std::string text;
 };
 
-// Reads a whole regular file.
+// Reads a whole regular file of at most kMaxSettingsFileSize bytes. Anything else (a
+// larger file, a FIFO, a device, a directory) is Failed, at once: nothing waits
+// for a writer.
 FileContents readWholeFile(const std::string& path);
 
 // Replaces the file at path with content so that at every moment, even after a

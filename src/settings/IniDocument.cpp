@@ -2,113 +2,260 @@
 
 #include "base/AsciiText.h"
 
-#include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace maruclock {
 
+namespace {
+
+enum class LineKind { Other, Header, Key };
+
+LineKind kindOf(std::string_view line)
+{
+    const std::string_view content = trimBlanks(line);
+    if (content.size() >= 2 && content.front() == '[' && content.back() == ']')
+        return LineKind::Header;
+    if (content.empty() || content.front() == ';' || content.front() == '#')
+        return LineKind::Other;
+    const auto equals = content.find('=');
+    return equals != std::string_view::npos && equals > 0 ? LineKind::Key : LineKind::Other;
+}
+
+// Of a key line: the key, and the value as written.
+std::string_view keyOf(std::string_view line)
+{
+    const std::string_view content = trimBlanks(line);
+    return trimBlanks(content.substr(0, content.find('=')));
+}
+
+std::string_view rawValueOf(std::string_view line)
+{
+    const std::string_view content = trimBlanks(line);
+    return trimBlanks(content.substr(content.find('=') + 1));
+}
+
+} // namespace
+
 IniDocument::IniDocument() : m_Sections(1) {}
 
-IniDocument IniDocument::parse(std::string_view text)
+IniDocument IniDocument::parse(std::string text)
 {
     // Editors that save as UTF-8 may put a byte order mark first, some more than once.
-    while (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    std::size_t marks = 0;
+    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
+        marks += 3;
+    text.erase(0, marks);
+    constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max() - 1;
+    if (text.size() > kLargest)
+        text.resize(kLargest);
 
     IniDocument doc;
     doc.m_EndsWithNewline = text.empty() || text.back() == '\n';
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view lineText = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        // Carriage returns at a line's end belong to its line break (CR LF, or a
-        // doubled CR from a careless conversion), so a saved file reads the same.
-        while (lineText.ends_with('\r'))
-            lineText.remove_suffix(1);
+    if (!doc.m_EndsWithNewline)
+        text.push_back('\n');
 
-        Line line{std::string(lineText), {}, {}};
-        const std::string_view content = trimBlanks(lineText);
-        if (content.starts_with('[') && content.ends_with(']') && content.size() >= 2) {
-            doc.m_Sections.push_back({std::string(trimBlanks(content.substr(1, content.size() - 2))), {}});
-        } else if (!content.empty() && content.front() != ';' && content.front() != '#') {
-            const auto equals = content.find('=');
-            if (equals != std::string_view::npos && equals > 0) {
-                line.key = std::string(trimBlanks(content.substr(0, equals)));
-                line.rawValue = std::string(trimBlanks(content.substr(equals + 1)));
+    // Carriage returns at a line's end belong to its line break (CR LF, or a
+    // doubled CR from a careless conversion), so a saved file reads the same. They
+    // are removed in place, and the headers and keys counted, so that the index
+    // below is made at its final size.
+    std::size_t written = 0;
+    std::size_t headers = 0;
+    std::size_t keys = 0;
+    for (std::size_t read = 0; read < text.size();) {
+        const std::size_t end = text.find('\n', read);
+        std::size_t contentEnd = end;
+        while (contentEnd > read && text[contentEnd - 1] == '\r')
+            --contentEnd;
+        const std::size_t length = contentEnd - read;
+        if (written != read)
+            std::memmove(text.data() + written, text.data() + read, length);
+        switch (kindOf(std::string_view(text).substr(written, length))) {
+        case LineKind::Header: ++headers; break;
+        case LineKind::Key: ++keys; break;
+        case LineKind::Other: break;
+        }
+        written += length;
+        text[written++] = '\n';
+        read = end + 1;
+    }
+    text.resize(written);
+
+    doc.m_Sections.reserve(headers + 1);
+    doc.m_Keys.reserve(keys);
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t end = text.find('\n', offset);
+        const Span line{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(end - offset)};
+        switch (kindOf(std::string_view(text).substr(offset, end - offset))) {
+        case LineKind::Header:
+            doc.m_Sections.push_back({line, static_cast<std::uint32_t>(doc.m_Keys.size())});
+            break;
+        case LineKind::Key: doc.m_Keys.push_back(line); break;
+        case LineKind::Other: break;
+        }
+        offset = end + 1;
+    }
+    doc.m_Text = std::move(text);
+    return doc;
+}
+
+std::string_view IniDocument::sectionName(std::size_t section) const
+{
+    if (section == 0)
+        return kDefaultSection;
+    const std::string_view content = trimBlanks(lineOf(m_Sections[section].header));
+    return trimBlanks(content.substr(1, content.size() - 2));
+}
+
+std::size_t IniDocument::keyEnd(std::size_t section) const
+{
+    return section + 1 < m_Sections.size() ? m_Sections[section + 1].firstKey : m_Keys.size();
+}
+
+std::size_t IniDocument::additionsAt(std::size_t section) const
+{
+    const std::size_t end = keyEnd(section);
+    const Span anchor = end > m_Sections[section].firstKey ? m_Keys[end - 1] : m_Sections[section].header;
+    return std::size_t{anchor.offset} + anchor.length + 1;
+}
+
+std::optional<IniDocument::Found> IniDocument::find(std::string_view section, std::string_view key) const
+{
+    for (std::size_t s = 0; s < m_Sections.size(); ++s) {
+        if (!equalsIgnoringAsciiCase(sectionName(s), section))
+            continue;
+        for (std::size_t k = m_Sections[s].firstKey; k < keyEnd(s); ++k) {
+            if (equalsIgnoringAsciiCase(keyOf(lineOf(m_Keys[k])), key))
+                return Found{Found::Kind::Line, k, 0};
+        }
+        if (const auto added = m_Additions.find(s); added != m_Additions.end()) {
+            for (std::size_t e = 0; e < added->second.size(); ++e) {
+                if (equalsIgnoringAsciiCase(added->second[e].key, key))
+                    return Found{Found::Kind::Addition, s, e};
             }
         }
-        doc.m_Sections.back().lines.push_back(std::move(line));
     }
-    return doc;
+    for (std::size_t n = 0; n < m_NewSections.size(); ++n) {
+        if (!equalsIgnoringAsciiCase(m_NewSections[n].name, section))
+            continue;
+        for (std::size_t e = 0; e < m_NewSections[n].entries.size(); ++e) {
+            if (equalsIgnoringAsciiCase(m_NewSections[n].entries[e].key, key))
+                return Found{Found::Kind::NewEntry, n, e};
+        }
+    }
+    return std::nullopt;
+}
+
+bool IniDocument::endsInTextLine() const
+{
+    if (!m_NewSections.empty())
+        return true;
+    if (m_Text.empty())
+        return false;
+    const std::size_t lineBreak = m_Text.size() >= 2 ? m_Text.rfind('\n', m_Text.size() - 2) : std::string::npos;
+    const std::size_t start = lineBreak == std::string::npos ? 0 : lineBreak + 1;
+    // Keys added to the last section go last when its last key (or header) is the
+    // text's last line.
+    const std::size_t last = m_Sections.size() - 1;
+    if (m_Additions.contains(last) && additionsAt(last) == m_Text.size())
+        return true;
+    return !trimBlanks(std::string_view(m_Text).substr(start, m_Text.size() - 1 - start)).empty();
 }
 
 std::string IniDocument::serialize() const
 {
     std::string text;
-    for (const Section& section : m_Sections) {
-        for (const Line& line : section.lines) {
-            text += line.text;
+    text.reserve(m_Text.size());
+    std::size_t copied = 0;
+    const auto copyTo = [&](std::size_t offset) {
+        text.append(m_Text, copied, offset - copied);
+        copied = offset;
+    };
+    const auto writeEntry = [&text](const Entry& entry) {
+        text += entry.key;
+        text += '=';
+        text += entry.rawValue;
+        text += '\n';
+    };
+    // Changed lines and added keys, both in the text's order. A section's added
+    // keys follow its last key line, so no changed line starts where they go.
+    auto changed = m_Changed.begin();
+    auto added = m_Additions.begin();
+    while (changed != m_Changed.end() || added != m_Additions.end()) {
+        const std::size_t changeAt = changed != m_Changed.end() ? m_Keys[changed->first].offset : std::string::npos;
+        const std::size_t addAt = added != m_Additions.end() ? additionsAt(added->first) : std::string::npos;
+        if (changeAt < addAt) {
+            copyTo(changeAt);
+            text += changed->second;
             text += '\n';
+            copied += m_Keys[changed->first].length + 1;
+            ++changed;
+        } else {
+            copyTo(addAt);
+            for (const Entry& entry : added->second)
+                writeEntry(entry);
+            ++added;
         }
+    }
+    copyTo(m_Text.size());
+    for (const NewSection& section : m_NewSections) {
+        if (section.blankLineBefore)
+            text += '\n';
+        text += '[';
+        text += section.name;
+        text += "]\n";
+        for (const Entry& entry : section.entries)
+            writeEntry(entry);
     }
     if (!m_EndsWithNewline && !text.empty())
         text.pop_back();
     return text;
 }
 
-IniDocument::Line* IniDocument::find(std::string_view section, std::string_view key)
-{
-    for (std::size_t i = 0; i < m_Sections.size(); ++i) {
-        const bool inSection = i == 0 ? equalsIgnoringAsciiCase(section, kDefaultSection) : equalsIgnoringAsciiCase(m_Sections[i].name, section);
-        if (!inSection)
-            continue;
-        for (Line& line : m_Sections[i].lines) {
-            if (!line.key.empty() && equalsIgnoringAsciiCase(line.key, key))
-                return &line;
-        }
-    }
-    return nullptr;
-}
-
-const IniDocument::Line* IniDocument::find(std::string_view section, std::string_view key) const
-{
-    return const_cast<IniDocument*>(this)->find(section, key);
-}
-
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    if (const Line* line = find(section, key))
-        return decodeValue(line->rawValue);
+    const std::optional<Found> found = find(section, key);
+    if (!found)
+        return std::nullopt;
+    switch (found->kind) {
+    case Found::Kind::Line: {
+        const auto change = m_Changed.find(found->index);
+        return decodeValue(rawValueOf(change != m_Changed.end() ? change->second : lineOf(m_Keys[found->index])));
+    }
+    case Found::Kind::Addition: return decodeValue(m_Additions.at(found->index)[found->entry].rawValue);
+    case Found::Kind::NewEntry: return decodeValue(m_NewSections[found->index].entries[found->entry].rawValue);
+    }
     return std::nullopt;
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
-    const std::string encoded = encodeValue(value);
-    if (Line* line = find(section, key)) {
-        line->rawValue = encoded;
-        line->text = line->key;
-        line->text += '=';
-        line->text += encoded;
+    std::string encoded = encodeValue(value);
+    if (const std::optional<Found> found = find(section, key)) {
+        switch (found->kind) {
+        case Found::Kind::Line:
+            m_Changed[found->index] = std::string(keyOf(lineOf(m_Keys[found->index]))) + "=" + encoded;
+            break;
+        case Found::Kind::Addition: m_Additions[found->index][found->entry].rawValue = std::move(encoded); break;
+        case Found::Kind::NewEntry: m_NewSections[found->index].entries[found->entry].rawValue = std::move(encoded); break;
+        }
         return;
     }
-
-    auto target = std::find_if(m_Sections.begin() + 1, m_Sections.end(),
-        [section](const Section& s) { return equalsIgnoringAsciiCase(s.name, section); });
-    if (target == m_Sections.end()) {
-        Section& last = m_Sections.back();
-        if (!last.lines.empty() && !trimBlanks(last.lines.back().text).empty())
-            last.lines.push_back({});
-        m_Sections.push_back({std::string(section), {{"[" + std::string(section) + "]", {}, {}}}});
-        target = m_Sections.end() - 1;
+    for (std::size_t s = 1; s < m_Sections.size(); ++s) {
+        if (equalsIgnoringAsciiCase(sectionName(s), section)) {
+            m_Additions[s].push_back({std::string(key), std::move(encoded)});
+            return;
+        }
     }
-    // After the section's last entry, so blank lines and comments that lead into
-    // the next section stay where they are.
-    auto position = target->lines.end();
-    while (position != target->lines.begin() + 1 && std::prev(position)->key.empty())
-        --position;
-    if (target->lines.size() == 1)
-        position = target->lines.end();
-    target->lines.insert(position, {std::string(key) + "=" + encoded, std::string(key), encoded});
+    for (NewSection& existing : m_NewSections) {
+        if (equalsIgnoringAsciiCase(existing.name, section)) {
+            existing.entries.push_back({std::string(key), std::move(encoded)});
+            return;
+        }
+    }
+    // A blank line between the text before and the new section.
+    const bool blankLineBefore = endsInTextLine();
+    m_NewSections.push_back({std::string(section), blankLineBefore, {{std::string(key), std::move(encoded)}}});
 }
 
 std::string IniDocument::encodeValue(std::string_view value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ namespace maruclock {
 // Values are written raw unless they need quoting: backslash, control characters
 // and double quotes are escaped, and a value with surrounding blanks is quoted, so
 // every string reads back as written.
+//
+// Memory: the text itself, plus 8 bytes per key line and 12 per section header;
+// blank lines, comments and other lines cost nothing beyond their text. Texts of
+// up to 4 GiB are taken.
 class IniDocument {
 public:
     // The section of the keys before any header.
@@ -22,7 +28,7 @@ public:
 
     // An empty document.
     IniDocument();
-    static IniDocument parse(std::string_view text);
+    static IniDocument parse(std::string text);
     std::string serialize() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -32,20 +38,50 @@ public:
     static std::string decodeValue(std::string_view raw);
 
 private:
-    struct Line {
-        std::string text;     // as in the file, updated when the value changes
-        std::string key;      // empty for headers, comments and other lines
-        std::string rawValue; // undecoded
+    // A line of m_Text, without its line break.
+    struct Span {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
     };
+    // [0] is the part before any header, whose header span is empty.
     struct Section {
+        Span header;
+        std::uint32_t firstKey = 0; // index in m_Keys of its first key line
+    };
+    struct Entry {
+        std::string key;
+        std::string rawValue; // encoded
+    };
+    // Sections that were not in the text, written after it.
+    struct NewSection {
         std::string name;
-        std::vector<Line> lines; // the header line first, except for the preamble
+        bool blankLineBefore = false;
+        std::vector<Entry> entries;
+    };
+    // Where a key is: a key line of the text, a key added to a section of the
+    // text, or an entry of a new section.
+    struct Found {
+        enum class Kind { Line, Addition, NewEntry } kind;
+        std::size_t index; // in m_Keys; the section, in m_Additions; or in m_NewSections
+        std::size_t entry; // in the added keys or the new section's entries
     };
 
-    Line* find(std::string_view section, std::string_view key);
-    const Line* find(std::string_view section, std::string_view key) const;
+    std::string_view lineOf(Span span) const { return std::string_view(m_Text).substr(span.offset, span.length); }
+    std::string_view sectionName(std::size_t section) const;
+    std::size_t keyEnd(std::size_t section) const;
+    // Where the keys added to a section go in the text: after its last key line, or
+    // after its header when it has none.
+    std::size_t additionsAt(std::size_t section) const;
+    std::optional<Found> find(std::string_view section, std::string_view key) const;
+    // The document's last line, as it would be written, holds more than blanks.
+    bool endsInTextLine() const;
 
-    std::vector<Section> m_Sections; // never empty: [0] is the preamble before any header
+    std::string m_Text;              // every line ends in '\n' here, carriage returns removed
+    std::vector<Section> m_Sections; // never empty
+    std::vector<Span> m_Keys;        // the key lines, in the text's order
+    std::map<std::size_t, std::string> m_Changed; // key line index -> its new line
+    std::map<std::size_t, std::vector<Entry>> m_Additions; // section index -> keys added to it
+    std::vector<NewSection> m_NewSections;
     bool m_EndsWithNewline = true;
 };
 

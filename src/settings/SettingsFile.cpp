@@ -1,7 +1,11 @@
 #include "SettingsFile.h"
 
 #include "AtomicFile.h"
+#include "base/AsciiText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace maruclock {
@@ -36,10 +40,12 @@ SettingsFile SettingsFile::forStoreName(std::string_view storeName)
 
 SettingsFile::SettingsFile(std::string path) : m_Path(std::move(path))
 {
-    const FileContents contents = readWholeFile(m_Path);
+    FileContents contents = readWholeFile(m_Path);
+    // What could not be read now is not known to the values set later, so even
+    // a later save that could read it must not write them over it.
     m_MayWrite = contents.status != ReadStatus::Failed;
     if (contents.status == ReadStatus::Read)
-        m_Document = IniDocument::parse(contents.text);
+        m_Document = IniDocument::parse(std::move(contents.text));
 }
 
 std::optional<std::string> SettingsFile::value(std::string_view section, std::string_view key) const
@@ -50,11 +56,37 @@ std::optional<std::string> SettingsFile::value(std::string_view section, std::st
 void SettingsFile::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
     m_Document.setValue(section, key, value);
+    const auto same = std::find_if(m_Set.begin(), m_Set.end(), [&](const Setting& setting) {
+        return equalsIgnoringAsciiCase(setting.section, section) && equalsIgnoringAsciiCase(setting.key, key);
+    });
+    if (same != m_Set.end())
+        same->value = value;
+    else
+        m_Set.push_back({std::string(section), std::string(key), value});
 }
 
-bool SettingsFile::save() const
+bool SettingsFile::save()
 {
-    return m_MayWrite && !m_Path.empty() && writeFileAtomically(m_Path, m_Document.serialize());
+    if (!m_MayWrite || m_Path.empty())
+        return false;
+    FileContents now = readWholeFile(m_Path);
+    if (now.status == ReadStatus::Failed)
+        return false;
+    // The document as last read goes first, so that the two are never held at once.
+    m_Document = IniDocument();
+    if (now.status == ReadStatus::Read)
+        m_Document = IniDocument::parse(std::move(now.text));
+    for (const Setting& setting : m_Set)
+        m_Document.setValue(setting.section, setting.key, setting.value);
+
+    const std::string text = m_Document.serialize();
+    if (text.size() > kMaxSettingsFileSize) {
+        std::fprintf(stderr, "%s: the settings are not saved to %s: they would make a file of %zu bytes, more than "
+                             "the %zu bytes a settings file may have; the file is left as it was\n",
+            program_invocation_short_name, m_Path.c_str(), text.size(), kMaxSettingsFileSize);
+        return false;
+    }
+    return writeFileAtomically(m_Path, text);
 }
 
 std::optional<std::string> GeneralSettingsStore::readText(std::string_view key) const

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace maruclock {
 
@@ -19,8 +20,11 @@ std::optional<std::string> configDirectory(const char* xdgConfigHome, const char
 // Empty when there is no home directory to put it in.
 std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home);
 
-// A settings file held in memory between one load and one save. A file that exists
-// but cannot be read is never overwritten, so nothing of it is lost.
+// A settings file held in memory between one load and one save. A save starts from
+// the file as it is on disk then, so what was edited by hand meanwhile stays, and
+// writes over it only the values set here. A file that exists but cannot be read,
+// at the load or at a save, is never overwritten, so nothing of it is lost; nor is
+// a file written that would be larger than the reader takes (kMaxSettingsFileSize).
 class SettingsFile {
 public:
     // The section of the seventeen settings.
@@ -35,14 +39,23 @@ public:
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     void setValue(std::string_view section, std::string_view key, const std::string& value);
 
-    // Writes the file atomically; false when it was not written.
-    bool save() const;
+    // Reads the file again, sets on it every value set so far and writes it
+    // atomically; false when it was not written (a save too large says so on
+    // standard error).
+    bool save();
 
     const std::string& path() const { return m_Path; }
 
 private:
+    struct Setting {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
     std::string m_Path;
-    IniDocument m_Document;
+    IniDocument m_Document; // as last read, with the values set since
+    std::vector<Setting> m_Set; // every value set, for the next save to apply
     bool m_MayWrite = false;
 };
 

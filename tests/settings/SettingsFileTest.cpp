@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace maruclock {
 namespace {
@@ -137,6 +141,92 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(readAllSettings(GeneralSettingsStore(file), kInitialFont), defaultSettings(kInitialFont));
     EXPECT_FALSE(file.save());
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(SettingsFileTest, AFifoIsNeitherWaitedForNorReplaced)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [this] { return std::make_unique<SettingsFile>(path); });
+    if (opened.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        // Let the blocked open go on, so the test ends.
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+        opened.wait();
+        ADD_FAILURE() << "opening the settings file waited for a writer of the FIFO";
+    }
+    const std::unique_ptr<SettingsFile> file = opened.get();
+    EXPECT_EQ(readAllSettings(GeneralSettingsStore(*file), kInitialFont), defaultSettings(kInitialFont));
+    EXPECT_FALSE(file->save());
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+TEST_F(SettingsFileTest, NothingIsWrittenThatCouldNotBeReadBack)
+{
+    // A file of exactly the size the reader takes is read.
+    const std::string header = "[General]\nCaption=";
+    put(path, header + std::string(kMaxSettingsFileSize - header.size() - 1, 'a') + "\n");
+    EXPECT_EQ(load().clock.alarmText.size(), kMaxSettingsFileSize - header.size() - 1);
+
+    // Its save, with the other keys, would be larger: refused, the file kept.
+    const std::string full = contents(path);
+    EXPECT_FALSE(save(load()));
+    EXPECT_TRUE(contents(path) == full);
+
+    // One byte more is not read and so never overwritten.
+    put(path, full + "x");
+    SettingsFile tooLarge(path);
+    EXPECT_EQ(readAllSettings(GeneralSettingsStore(tooLarge), kInitialFont), defaultSettings(kInitialFont));
+    EXPECT_FALSE(tooLarge.save());
+    EXPECT_EQ(fs::file_size(path), kMaxSettingsFileSize + 1);
+
+    // Nor is a new file made past the limit.
+    fs::remove(path);
+    StoredSettings huge = defaultSettings(kInitialFont);
+    huge.clock.alarmText = std::string(kMaxSettingsFileSize, 'b');
+    EXPECT_FALSE(save(huge));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SettingsFileTest, ASaveStartsFromTheFileAsItIsThen)
+{
+    put(path, "[General]\nTimer1=5\n");
+    SettingsFile file(path);
+    StoredSettings values = readAllSettings(GeneralSettingsStore(file), kInitialFont);
+    GeneralSettingsStore store(file);
+    writeAllSettings(store, values);
+
+    // Edited by hand meanwhile: the edit stays, the program's values win for its keys.
+    put(path, "; note\n[General]\nTimer1=7\nMine=1\n[Other]\nA=1\n");
+    ASSERT_TRUE(file.save());
+    std::string text = contents(path);
+    EXPECT_EQ(text.rfind("; note\n[General]\nTimer1=5\nMine=1\nRound=-1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\n[Other]\nA=1\n"), std::string::npos) << text;
+
+    // Unreadable now: kept as it is.
+    fs::remove(path);
+    fs::create_directories(path);
+    EXPECT_FALSE(file.save());
+    EXPECT_TRUE(fs::is_directory(path));
+
+    // Gone: written anew.
+    fs::remove(path);
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(contents(path).rfind("[General]\nRound=-1\n", 0), 0u) << contents(path);
+}
+
+TEST_F(SettingsFileTest, AFileUnreadableAtTheStartIsNotWrittenLaterEither)
+{
+    fs::create_directories(path);
+    SettingsFile file(path);
+    GeneralSettingsStore store(file);
+    writeAllSettings(store, readAllSettings(GeneralSettingsStore(file), kInitialFont));
+    // What the user had could not be read, so the defaults must not replace it.
+    fs::remove(path);
+    put(path, "[General]\nTimer1=9\n");
+    EXPECT_FALSE(file.save());
+    EXPECT_EQ(contents(path), "[General]\nTimer1=9\n");
 }
 
 TEST_F(SettingsFileTest, AnUnwritableDirectoryLeavesTheOldFileWhole)
