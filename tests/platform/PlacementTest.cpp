@@ -23,6 +23,11 @@ TEST(PlacementTest, WindowsStartWhollyOnAScreen)
         {"tiny and negative sizes", {10, 10, -4, 0}, two, {10, 10, 32, 32}},
         {"extreme coordinates", {2147483647, -2147483647 - 1, 100, 100}, two, {3100, 0, 100, 100}},
         {"no screens known", {-5000, 10, 100, 100}, {}, {-5000, 10, 100, 100}},
+        // The squared distances to both monitors are near 2^63, one above it.
+        {"ends of the range, nearer the left of two monitors", {-2147483647 - 1, 2147483647, 193, 177},
+            {{0, 0, 512, 768}, {512, 0, 512, 768}}, {0, 591, 193, 177}},
+        {"ends of the range, nearer the upper of two monitors", {2147483647, -2147483647 - 1, 193, 177},
+            {{0, 0, 1024, 384}, {0, 384, 1024, 384}}, {831, 0, 193, 177}},
     };
     for (const Case& c : cases) {
         const PixelRect placed = placeOnScreens(c.saved, c.screens, limits);
