@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
 #include <memory>
 
 namespace maruclock {
@@ -107,6 +108,8 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     m_AlarmText = named(new QLineEdit(countdownFrame), QStringLiteral("txtCaption"));
     // Names the text box for assistive technology.
     alarmTextCaption->setBuddy(m_AlarmText);
+    // Its default limit, 32767 characters, would cut a longer alarm text at the first edit.
+    m_AlarmText->setMaxLength(std::numeric_limits<int>::max());
     m_HourlyChime = named(new QCheckBox(QStringLiteral("ビープで時報"), this), QStringLiteral("chkBeep"));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     ok->setDefault(true);

@@ -186,6 +186,22 @@ TEST_F(FrmSetTest, CancelEscapeAndTheCloseBoxReturnFalseAndChangeNothing)
     }
 }
 
+TEST_F(FrmSetTest, AnAlarmTextLongerThanALineEditsDefaultLimitIsEditedWhole)
+{
+    const std::string longText = std::string(40'000, 'a') + "end";
+    settings.alarmText = longText;
+    show([](QDialog& d) {
+        QLineEdit& caption = child<QLineEdit>(d, "txtCaption");
+        caption.setFocus();
+        QTest::keyClick(&caption, Qt::Key_End);
+        QTest::keyClick(&caption, Qt::Key_Backspace);
+        QTest::keyClicks(&caption, QStringLiteral("!"));
+        clickOK(d);
+    });
+    EXPECT_EQ(settings.alarmText.size(), longText.size());
+    EXPECT_TRUE(settings.alarmText == std::string(40'000, 'a') + "en!");
+}
+
 TEST_F(FrmSetTest, ScrollBarUpdatesItsLabelAtOnceAndOkStoresIt)
 {
     show([](QDialog& d) {
