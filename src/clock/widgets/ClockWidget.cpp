@@ -3,6 +3,7 @@
 #include "ClockPopupMenu.h"
 #include "alarm/widgets/AlarmDialog.h"
 #include "platform/widgets/CaptionBar.h"
+#include "platform/widgets/DesktopSizeLimit.h"
 #include "platform/widgets/DragToMove.h"
 #include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
@@ -36,7 +37,9 @@ constexpr double kCaptionBarWidth = 465;
 constexpr double kCaptionBarHeight = 390;
 
 constexpr int kTickMs = 100;
-constexpr int kMinimumClientPixels = 24;
+// Face that the smallest window leaves beside and below the caption bar (whose close
+// box fills it), to click and drag.
+constexpr int kMinimumFacePixels = 24;
 
 // The face with everything outside the circle made transparent, the circle's edge
 // antialiased; circle is in the face's device-independent pixels.
@@ -74,7 +77,8 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     new ModalRecall(*this);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(kMinimumClientPixels + 2 * kBorder, kMinimumClientPixels + 2 * kBorder);
+    updateMinimumSize();
+    m_SizeLimit = new DesktopSizeLimit(*this);
 
     const TwipsPerPixel tpp = twipsPerPixel(*this);
     setGeometry(qRound(kDesignLeft / tpp.x), qRound(kDesignTop / tpp.y),
@@ -113,6 +117,7 @@ void ClockWidget::load()
     keepOutOfTaskbar(*this);
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        updateMinimumSize();
         updateSurfaceGeometry();
         placeCaptionBar();
         m_Controller.onResize();
@@ -133,6 +138,15 @@ void ClockWidget::unload()
         if (window != this && window->isVisible())
             window->close();
     }
+}
+
+void ClockWidget::unloadAtExit()
+{
+    if (m_Unloaded)
+        return;
+    m_Unloaded = true;
+    markProgramEnding();
+    saveSettings();
 }
 
 void ClockWidget::saveSettings()
@@ -182,15 +196,29 @@ QRect ClockWidget::clientRect() const
 
 void ClockWidget::updateSurfaceGeometry()
 {
+    // No larger than the desktop, even while a window made larger waits to shrink back.
+    const QSize face = clientRect().size().boundedTo(maximumSize() - QSize(2 * kBorder, 2 * kBorder));
     const TwipsPerPixel tpp = twipsPerPixel(*this);
-    m_Surface.setGeometry(clientRect().size(), tpp.x, tpp.y, devicePixelRatioF());
+    m_Surface.setGeometry(face, tpp.x, tpp.y, devicePixelRatioF());
+}
+
+QSize ClockWidget::captionBarSize() const
+{
+    // Sized by its design in twips.
+    const TwipsPerPixel tpp = twipsPerPixel(*this);
+    return {qRound(kCaptionBarWidth / tpp.x), qRound(kCaptionBarHeight / tpp.y)};
+}
+
+void ClockWidget::updateMinimumSize()
+{
+    const QSize bar = captionBarSize();
+    setMinimumSize(bar.width() + kMinimumFacePixels + 2 * kBorder, bar.height() + kMinimumFacePixels + 2 * kBorder);
 }
 
 void ClockWidget::placeCaptionBar()
 {
-    // Sized by its design in twips and kept at the client area's top right corner.
-    const TwipsPerPixel tpp = twipsPerPixel(*this);
-    const QSize size(qRound(kCaptionBarWidth / tpp.x), qRound(kCaptionBarHeight / tpp.y));
+    // Kept at the client area's top right corner.
+    const QSize size = captionBarSize();
     const QRect client = clientRect();
     m_CaptionBar->setGeometry(client.right() + 1 - size.width(), client.top(), size.width(), size.height());
 }
@@ -277,6 +305,7 @@ void ClockWidget::paintEvent(QPaintEvent*)
 
 void ClockWidget::resizeEvent(QResizeEvent*)
 {
+    m_SizeLimit->enforce();
     updateSurfaceGeometry();
     placeCaptionBar();
     m_Controller.onResize();

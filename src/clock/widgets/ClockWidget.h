@@ -17,6 +17,7 @@ namespace maruclock {
 
 class CaptionBar;
 class ClockPopupMenu;
+class DesktopSizeLimit;
 class DragToMove;
 
 // The title-less clock window. It translates window events into ClockController
@@ -35,6 +36,10 @@ public:
     void unload();
     // Writes the settings and the window's placement to the settings file now.
     void saveSettings();
+    // The unload when the program ends without one, through exit() (Qt's end when
+    // the display goes away): the settings are written as unload() writes them; the
+    // display is gone, so no window is touched. Nothing when the unload has run.
+    void unloadAtExit();
 
     const ClockController& controller() const { return m_Controller; }
 
@@ -80,7 +85,9 @@ private:
     void takeKeyboardBack();
     QRect clientRect() const;
     void updateSurfaceGeometry();
+    QSize captionBarSize() const;
     void placeCaptionBar();
+    void updateMinimumSize();
     void popUpMenu(QPoint globalPosition, bool fromKeyboard);
     Qt::Edges resizeEdgesAt(QPoint position) const;
 
@@ -92,6 +99,7 @@ private:
     ReadoutAccessibility m_ReadoutAccessibility{*this};
     DragToMove* m_DragToMove;
     CaptionBar* m_CaptionBar;
+    DesktopSizeLimit* m_SizeLimit = nullptr;
     ClockPopupMenu* m_Menu = nullptr;
     QTimer m_TickTimer;
     QTimer m_ChimeTimer;
