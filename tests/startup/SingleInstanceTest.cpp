@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,11 +73,65 @@ TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
     ::close(ready[1]);
 }
 
-TEST_F(SingleInstanceTest, UnusableRuntimeDirectoryFallsBackToTmp)
+TEST_F(SingleInstanceTest, UnusableRuntimeDirectoryFallsBackToAPrivateFolder)
 {
-    const SingleInstance first("maruclock-fallback-test", "/nonexistent/runtime");
-    EXPECT_EQ(first.outcome(), SingleInstance::Outcome::First);
-    EXPECT_EQ(SingleInstance("maruclock-fallback-test", nullptr).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    const std::string folder = dir + "/maruclock-" + std::to_string(::getuid());
+    const SingleInstance first("maruclock", "/dev/null/runtime", dir);
+    EXPECT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
+    EXPECT_EQ(SingleInstance("maruclock", nullptr, dir).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_regular_file(folder + "/maruclock.lock"));
+}
+
+TEST_F(SingleInstanceTest, AMissingRuntimeDirectoryIsMadeSoThatTheNextStartLocksThere)
+{
+    const std::string runtime = dir + "/runtime";
+    const SingleInstance first("maruclock", runtime.c_str(), dir);
+    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
+    EXPECT_TRUE(fs::exists(runtime + "/maruclock.lock"));
+    EXPECT_EQ(fs::status(runtime).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(SingleInstanceTest, AFolderThatIsNotPrivateIsNotLockedIn)
+{
+    const std::string folder = dir + "/maruclock-" + std::to_string(::getuid());
+    const bool root = ::getuid() == 0;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"open to everyone", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms::all); }, false},
+        {"a link to a private folder", [&] {
+             fs::create_directory(dir + "/elsewhere");
+             fs::permissions(dir + "/elsewhere", fs::perms::owner_all);
+             fs::create_directory_symlink(dir + "/elsewhere", folder);
+         }, false},
+        {"another user's", [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all);
+             ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         }, true},
+        {"holding another user's lock file", [&] {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all);
+             std::ofstream(folder + "/maruclock.lock").put('x');
+             ASSERT_EQ(::chown((folder + "/maruclock.lock").c_str(), 65534, 65534), 0);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root)
+            continue;
+        fs::remove_all(folder);
+        fs::remove_all(dir + "/elsewhere");
+        c.prepare();
+        const SingleInstance instance("maruclock", nullptr, dir);
+        EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::Unknown);
+        EXPECT_NE(instance.problem().find(folder), std::string::npos) << instance.problem();
+        EXPECT_FALSE(fs::exists(dir + "/elsewhere/maruclock.lock"));
+    }
 }
 
 TEST_F(SingleInstanceTest, ALinkPlantedAsTheLockFileIsNotFollowed)

@@ -8,11 +8,13 @@
 #include "settings/SettingsFile.h"
 #include "startup/CommandLine.h"
 #include "startup/ExecutableName.h"
+#include "startup/SaveAtExit.h"
 #include "startup/SingleInstance.h"
 #include "startup/StandaloneCommands.h"
 #include "startup/channel/CommandClient.h"
 #include "startup/channel/CommandServer.h"
 #include "startup/widgets/ClockCommands.h"
+#include "startup/widgets/DisplayCheck.h"
 #include "startup/widgets/Translations.h"
 #include "startup/widgets/UnixSignals.h"
 
@@ -20,6 +22,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace maruclock {
@@ -39,6 +42,8 @@ void preferX11OnWayland()
 
 int runProgram(int argc, char** argv)
 {
+    // Before anything that can wait, so that a signal ends every moment of the start.
+    installTerminationHandling();
     const std::string name = executableBaseName(argc > 0 ? argv[0] : nullptr);
     // Before anything touches the display: help, version, errors and autostart need none.
     const CommandLine commandLine = parseCommandLine(std::vector<std::string>(argv, argv + argc));
@@ -50,10 +55,19 @@ int runProgram(int argc, char** argv)
     const SingleInstance instance(name, runtimeDirectory);
     if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
         return runSecondStart(argc, argv, name, instance, command);
+    if (instance.outcome() == SingleInstance::Outcome::Unknown) {
+        std::fprintf(stderr, "%s: not started: without a lock a second clock could not be told apart: %s\n",
+            name.c_str(), instance.problem().c_str());
+        return 1;
+    }
     if (command.kind == ClockCommand::Kind::Quit)
         return 0; // no clock runs, so none is to be closed
 
     preferX11OnWayland();
+    if (const auto missing = missingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s: no display to show the clock on: %s\n", name.c_str(), missing->c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setApplicationName(QString::fromStdString(name));
@@ -76,6 +90,12 @@ int runProgram(int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
 
     clock.load();
+    // Qt ends the program through exit() when the X connection breaks; from the
+    // load on there is something to save then.
+    const SaveAtExit saveAtExit([&clock] {
+        endOfProgram();
+        clock.unloadAtExit();
+    });
     clock.show();
     // Only the lock's holder may take the channel over from an earlier run.
     std::optional<CommandServer> commands;
