@@ -29,6 +29,13 @@ std::string_view keyOf(std::string_view line)
     return trimBlanks(content.substr(0, content.find('=')));
 }
 
+// Of a header line: the section's name.
+std::string_view nameOf(std::string_view line)
+{
+    const std::string_view content = trimBlanks(line);
+    return trimBlanks(content.substr(1, content.size() - 2));
+}
+
 std::string_view rawValueOf(std::string_view line)
 {
     const std::string_view content = trimBlanks(line);
@@ -83,14 +90,17 @@ IniDocument IniDocument::parse(std::string text)
 
     doc.m_Sections.reserve(headers + 1);
     doc.m_Keys.reserve(keys);
+    const auto spanOf = [&text](std::string_view part) {
+        return Span{static_cast<std::uint32_t>(part.data() - text.data()), static_cast<std::uint32_t>(part.size())};
+    };
     for (std::size_t offset = 0; offset < text.size();) {
         const std::size_t end = text.find('\n', offset);
-        const Span line{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(end - offset)};
-        switch (kindOf(std::string_view(text).substr(offset, end - offset))) {
+        const std::string_view line = std::string_view(text).substr(offset, end - offset);
+        switch (kindOf(line)) {
         case LineKind::Header:
-            doc.m_Sections.push_back({line, static_cast<std::uint32_t>(doc.m_Keys.size())});
+            doc.m_Sections.push_back({spanOf(nameOf(line)), static_cast<std::uint32_t>(doc.m_Keys.size())});
             break;
-        case LineKind::Key: doc.m_Keys.push_back(line); break;
+        case LineKind::Key: doc.m_Keys.push_back(spanOf(keyOf(line))); break;
         case LineKind::Other: break;
         }
         offset = end + 1;
@@ -99,12 +109,22 @@ IniDocument IniDocument::parse(std::string text)
     return doc;
 }
 
+std::pair<std::size_t, std::size_t> IniDocument::lineAt(std::size_t offset) const
+{
+    const std::size_t lineBreak = offset == 0 ? std::string::npos : m_Text.rfind('\n', offset - 1);
+    return {lineBreak == std::string::npos ? 0 : lineBreak + 1, m_Text.find('\n', offset)};
+}
+
 std::string_view IniDocument::sectionName(std::size_t section) const
 {
-    if (section == 0)
-        return kDefaultSection;
-    const std::string_view content = trimBlanks(lineOf(m_Sections[section].header));
-    return trimBlanks(content.substr(1, content.size() - 2));
+    return section == 0 ? kDefaultSection : textOf(m_Sections[section].name);
+}
+
+bool IniDocument::sectionIs(std::size_t section, std::string_view name) const
+{
+    if (section != 0 && m_Sections[section].name.length != name.size())
+        return false;
+    return equalsIgnoringAsciiCase(sectionName(section), name);
 }
 
 std::size_t IniDocument::keyEnd(std::size_t section) const
@@ -115,17 +135,22 @@ std::size_t IniDocument::keyEnd(std::size_t section) const
 std::size_t IniDocument::additionsAt(std::size_t section) const
 {
     const std::size_t end = keyEnd(section);
-    const Span anchor = end > m_Sections[section].firstKey ? m_Keys[end - 1] : m_Sections[section].header;
-    return std::size_t{anchor.offset} + anchor.length + 1;
+    const Span anchor = end > m_Sections[section].firstKey ? m_Keys[end - 1] : m_Sections[section].name;
+    return lineAt(anchor.offset).second + 1;
 }
 
-std::optional<IniDocument::Found> IniDocument::find(std::string_view section, std::string_view key) const
+std::optional<IniDocument::Found> IniDocument::find(
+    std::string_view section, std::string_view key, std::optional<std::size_t>* firstHeader) const
 {
     for (std::size_t s = 0; s < m_Sections.size(); ++s) {
-        if (!equalsIgnoringAsciiCase(sectionName(s), section))
+        if (!sectionIs(s, section))
             continue;
-        for (std::size_t k = m_Sections[s].firstKey; k < keyEnd(s); ++k) {
-            if (equalsIgnoringAsciiCase(keyOf(lineOf(m_Keys[k])), key))
+        if (firstHeader != nullptr && s != 0 && !*firstHeader)
+            *firstHeader = s;
+        const std::size_t end = keyEnd(s);
+        for (std::size_t k = m_Sections[s].firstKey; k < end; ++k) {
+            // The length first: a large file's many other keys cost a comparison each.
+            if (m_Keys[k].length == key.size() && equalsIgnoringAsciiCase(textOf(m_Keys[k]), key))
                 return Found{Found::Kind::Line, k, 0};
         }
         if (const auto added = m_Additions.find(s); added != m_Additions.end()) {
@@ -185,10 +210,11 @@ std::string IniDocument::serialize() const
         const std::size_t changeAt = changed != m_Changed.end() ? m_Keys[changed->first].offset : std::string::npos;
         const std::size_t addAt = added != m_Additions.end() ? additionsAt(added->first) : std::string::npos;
         if (changeAt < addAt) {
-            copyTo(changeAt);
+            const auto [start, lineBreak] = lineAt(changeAt);
+            copyTo(start);
             text += changed->second;
             text += '\n';
-            copied += m_Keys[changed->first].length + 1;
+            copied = lineBreak + 1;
             ++changed;
         } else {
             copyTo(addAt);
@@ -219,8 +245,10 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
         return std::nullopt;
     switch (found->kind) {
     case Found::Kind::Line: {
-        const auto change = m_Changed.find(found->index);
-        return decodeValue(rawValueOf(change != m_Changed.end() ? change->second : lineOf(m_Keys[found->index])));
+        if (const auto change = m_Changed.find(found->index); change != m_Changed.end())
+            return decodeValue(rawValueOf(change->second));
+        const auto [start, lineBreak] = lineAt(m_Keys[found->index].offset);
+        return decodeValue(rawValueOf(std::string_view(m_Text).substr(start, lineBreak - start)));
     }
     case Found::Kind::Addition: return decodeValue(m_Additions.at(found->index)[found->entry].rawValue);
     case Found::Kind::NewEntry: return decodeValue(m_NewSections[found->index].entries[found->entry].rawValue);
@@ -231,21 +259,20 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
 void IniDocument::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
     std::string encoded = encodeValue(value);
-    if (const std::optional<Found> found = find(section, key)) {
+    std::optional<std::size_t> firstHeader;
+    if (const std::optional<Found> found = find(section, key, &firstHeader)) {
         switch (found->kind) {
         case Found::Kind::Line:
-            m_Changed[found->index] = std::string(keyOf(lineOf(m_Keys[found->index]))) + "=" + encoded;
+            m_Changed[found->index] = std::string(textOf(m_Keys[found->index])) + "=" + encoded;
             break;
         case Found::Kind::Addition: m_Additions[found->index][found->entry].rawValue = std::move(encoded); break;
         case Found::Kind::NewEntry: m_NewSections[found->index].entries[found->entry].rawValue = std::move(encoded); break;
         }
         return;
     }
-    for (std::size_t s = 1; s < m_Sections.size(); ++s) {
-        if (equalsIgnoringAsciiCase(sectionName(s), section)) {
-            m_Additions[s].push_back({std::string(key), std::move(encoded)});
-            return;
-        }
+    if (firstHeader) {
+        m_Additions[*firstHeader].push_back({std::string(key), std::move(encoded)});
+        return;
     }
     for (NewSection& existing : m_NewSections) {
         if (equalsIgnoringAsciiCase(existing.name, section)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace maruclock {
@@ -38,14 +39,15 @@ public:
     static std::string decodeValue(std::string_view raw);
 
 private:
-    // A line of m_Text, without its line break.
+    // A key, or a section's name, in m_Text: kept trimmed, so that a lookup
+    // compares it at once.
     struct Span {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
-    // [0] is the part before any header, whose header span is empty.
+    // [0] is the part before any header, whose name is not in the text.
     struct Section {
-        Span header;
+        Span name;
         std::uint32_t firstKey = 0; // index in m_Keys of its first key line
     };
     struct Entry {
@@ -66,13 +68,19 @@ private:
         std::size_t entry; // in the added keys or the new section's entries
     };
 
-    std::string_view lineOf(Span span) const { return std::string_view(m_Text).substr(span.offset, span.length); }
+    std::string_view textOf(Span span) const { return std::string_view(m_Text).substr(span.offset, span.length); }
+    // The line of m_Text that holds offset: where it starts, and where its line break is.
+    std::pair<std::size_t, std::size_t> lineAt(std::size_t offset) const;
     std::string_view sectionName(std::size_t section) const;
+    bool sectionIs(std::size_t section, std::string_view name) const;
     std::size_t keyEnd(std::size_t section) const;
     // Where the keys added to a section go in the text: after its last key line, or
     // after its header when it has none.
     std::size_t additionsAt(std::size_t section) const;
-    std::optional<Found> find(std::string_view section, std::string_view key) const;
+    // firstHeader, when given, is set to the first section of that name with a
+    // header in the text, where a key not found would be added.
+    std::optional<Found> find(std::string_view section, std::string_view key,
+        std::optional<std::size_t>* firstHeader = nullptr) const;
     // The document's last line, as it would be written, holds more than blanks.
     bool endsInTextLine() const;
 

@@ -48,19 +48,30 @@ SettingsFile::SettingsFile(std::string path) : m_Path(std::move(path))
         m_Document = IniDocument::parse(std::move(contents.text));
 }
 
+namespace {
+
+// The value set under section and key, in a SettingsFile's list of them.
+template <typename Settings>
+auto findSetting(Settings& settings, std::string_view section, std::string_view key)
+{
+    return std::find_if(settings.begin(), settings.end(), [&](const auto& setting) {
+        return equalsIgnoringAsciiCase(setting.section, section) && equalsIgnoringAsciiCase(setting.key, key);
+    });
+}
+
+} // namespace
+
 std::optional<std::string> SettingsFile::value(std::string_view section, std::string_view key) const
 {
+    if (const auto set = findSetting(m_Set, section, key); set != m_Set.end())
+        return set->value;
     return m_Document.value(section, key);
 }
 
 void SettingsFile::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
-    m_Document.setValue(section, key, value);
-    const auto same = std::find_if(m_Set.begin(), m_Set.end(), [&](const Setting& setting) {
-        return equalsIgnoringAsciiCase(setting.section, section) && equalsIgnoringAsciiCase(setting.key, key);
-    });
-    if (same != m_Set.end())
-        same->value = value;
+    if (const auto set = findSetting(m_Set, section, key); set != m_Set.end())
+        set->value = value;
     else
         m_Set.push_back({std::string(section), std::string(key), value});
 }

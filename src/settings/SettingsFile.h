@@ -54,8 +54,8 @@ private:
     };
 
     std::string m_Path;
-    IniDocument m_Document; // as last read, with the values set since
-    std::vector<Setting> m_Set; // every value set, for the next save to apply
+    IniDocument m_Document;     // as last read
+    std::vector<Setting> m_Set; // every value set, which value() answers first and a save applies
     bool m_MayWrite = false;
 };
 

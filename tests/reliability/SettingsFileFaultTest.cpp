@@ -15,6 +15,17 @@ namespace {
 // The most a settings file may have: larger files are not read.
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
 
+// Under AddressSanitizer the resident memory of two runs differs by up to 180 MiB
+// for reasons of its allocator (freed blocks held in quarantine, its own caches),
+// so there the figures are only recorded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kComparableMemory = false;
+#elif defined(__has_feature)
+constexpr bool kComparableMemory = !__has_feature(address_sanitizer);
+#else
+constexpr bool kComparableMemory = true;
+#endif
+
 class HostileSettingsFileTest : public ClockFaultTest {};
 
 TEST_F(HostileSettingsFileTest, AFifoNeitherHangsTheStartNorIsReplaced)
@@ -134,8 +145,10 @@ TEST_F(SettingsMemoryTest, AFileAsLargeAsTheReaderTakesCostsAFewTimesItsSize)
         ASSERT_TRUE(peak) << noWindow();
         RecordProperty(std::string("peak_kib_16_mib_of_") + name, std::to_string(*peak));
         // Memory for what is stored, not for every line: the text and a small index.
-        EXPECT_LT(*peak - *baseline, static_cast<long>(6 * kLargestFile / 1024))
-            << name << ": " << *peak << " KiB at the peak, " << *baseline << " KiB with a small file";
+        if (kComparableMemory) {
+            EXPECT_LT(*peak - *baseline, static_cast<long>(6 * kLargestFile / 1024))
+                << name << ": " << *peak << " KiB at the peak, " << *baseline << " KiB with a small file";
+        }
     }
 }
 
