@@ -97,10 +97,9 @@ int runProgram(int argc, char** argv)
         clock.unloadAtExit();
     });
     clock.show();
-    // Only the lock's holder may take the channel over from an earlier run.
-    std::optional<CommandServer> commands;
-    if (instance.outcome() == SingleInstance::Outcome::First)
-        commands.emplace(name, runtimeDirectory, [&clock](const ClockCommand& c) { return acceptClockCommand(clock, c); });
+    // This copy holds the lock, so it may take the channel over from an earlier run.
+    const CommandServer commands(
+        name, runtimeDirectory, [&clock](const ClockCommand& c) { return acceptClockCommand(clock, c); });
     if (command.kind != ClockCommand::Kind::Activate)
         QTimer::singleShot(0, &clock, [&clock, command] { performClockCommand(clock, command); });
     return QApplication::exec();
