@@ -1,5 +1,7 @@
 #include "InstanceAddress.h"
 
+#include "RuntimeFolder.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +69,7 @@ std::string privateRuntimeDirectory(const char* runtimeDirectory)
 {
     if (runtimeDirectory != nullptr && runtimeDirectory[0] == '/' && isPrivateDirectory(runtimeDirectory))
         return runtimeDirectory;
-    const std::string fallback = "/tmp/maruclock-" + std::to_string(::getuid());
+    const std::string fallback = fallbackRuntimeFolder();
     if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     return isPrivateDirectory(fallback) ? fallback : std::string();

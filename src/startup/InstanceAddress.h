@@ -23,7 +23,7 @@ std::string busServiceName(const std::string& executableName);
 
 // The folder for the socket: runtimeDirectory ($XDG_RUNTIME_DIR) when it is an
 // absolute path to a directory of this user's that nobody else may enter; else
-// /tmp/maruclock-<uid>, made with mode 0700 if missing and used only while it is
+// fallbackRuntimeFolder(), made with mode 0700 if missing and used only while it is
 // such a directory. Empty when neither is.
 std::string privateRuntimeDirectory(const char* runtimeDirectory);
 

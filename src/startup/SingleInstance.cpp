@@ -78,7 +78,7 @@ SingleInstance::SingleInstance(std::string_view name, const char* lockDirectory,
     std::vector<std::string> folders;
     if (lockDirectory != nullptr && lockDirectory[0] == '/')
         folders.emplace_back(lockDirectory);
-    folders.push_back(fallbackParent + "/maruclock-" + std::to_string(::getuid()));
+    folders.push_back(fallbackRuntimeFolder(fallbackParent));
     for (const std::string& path : folders) {
         const int folder = openPrivateFolder(path, m_Problem);
         if (folder < 0)

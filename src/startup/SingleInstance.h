@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include "RuntimeFolder.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ public:
     // made (mode 0700) when missing and used only while it is a folder, not a link,
     // of this user's that no one else may enter; with neither no lock is made
     // (Unknown), so that files another user put there can never let two copies run.
-    SingleInstance(std::string_view name, const char* lockDirectory, const std::string& fallbackParent = "/tmp");
+    SingleInstance(std::string_view name, const char* lockDirectory, const std::string& fallbackParent = temporaryFolder());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

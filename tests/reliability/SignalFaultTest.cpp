@@ -92,27 +92,21 @@ TEST_F(TerminationSignalTest, FurtherSignalsWhileTheClockEndsAreIgnored)
 
 // --- the lock's fallback folder ----------------------------------------------------
 
-// With no usable runtime folder the lock lives in /tmp. That is the machine's, so
-// the test lays a tmpfs of its own over it (in its private mount namespace; the X
-// server is still reached through its abstract socket).
+// With no usable runtime folder the lock lives in the temporary folder. The test
+// gives the clocks one of their own ($TMPDIR), so that what it plants there can
+// touch no other test's files.
 class LockFallbackTest : public ClockFaultTest {
 protected:
-    void SetUp() override
-    {
-        SKIP_WITHOUT_MOUNTS();
-        ClockFaultTest::SetUp();
-        tmp.emplace(QStringLiteral("/tmp"), "size=16m,mode=1777");
-        ASSERT_TRUE(tmp->mounted());
-    }
-
-    std::optional<TmpfsMount> tmp;
+    QTemporaryDir tmp;
 };
 
 TEST_F(LockFallbackTest, WhatAnotherUserLeftInTmpNeverLetsTwoClocksRun)
 {
+    ASSERT_TRUE(tmp.isValid());
     constexpr uid_t kOther = 65534; // nobody
     const std::string uid = std::to_string(::getuid());
-    const std::string folder = "/tmp/maruclock-" + uid;
+    const std::string parent = tmp.path().toStdString();
+    const std::string folder = parent + "/maruclock-" + uid;
     enum class Outcome { OneClock, Refused };
     struct Case {
         const char* what;
@@ -122,8 +116,8 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftInTmpNeverLetsTwoClocksRun)
     const auto ownedByOther = [](const std::string& path) { ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0); };
     const Case cases[] = {
         {"a lock file where the lock used to be, made by another user", [&] {
-             writeBytes(QString::fromStdString("/tmp/maruclock-" + uid + ".lock"), "");
-             ownedByOther("/tmp/maruclock-" + uid + ".lock");
+             writeBytes(QString::fromStdString(parent + "/maruclock-" + uid + ".lock"), "");
+             ownedByOther(parent + "/maruclock-" + uid + ".lock");
          }, Outcome::OneClock},
         {"the lock folder made by another user", [&] {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -134,8 +128,8 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftInTmpNeverLetsTwoClocksRun)
              ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
          }, Outcome::Refused},
         {"a link as the lock folder", [&] {
-             ASSERT_EQ(::mkdir("/tmp/elsewhere", 0700), 0);
-             ASSERT_EQ(::symlink("/tmp/elsewhere", folder.c_str()), 0);
+             ASSERT_EQ(::mkdir((parent + "/elsewhere").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink((parent + "/elsewhere").c_str(), folder.c_str()), 0);
          }, Outcome::Refused},
         {"the lock file in the folder made by another user", [&] {
              ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -143,10 +137,10 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftInTmpNeverLetsTwoClocksRun)
              ownedByOther(folder + "/maruclock.lock");
          }, Outcome::Refused},
     };
-    const QStringList noRuntimeFolder{QStringLiteral("XDG_RUNTIME_DIR=/dev/null/runtime")};
+    const QStringList noRuntimeFolder{QStringLiteral("XDG_RUNTIME_DIR=/dev/null/runtime"), QStringLiteral("TMPDIR=") + tmp.path()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(std::system("rm -rf /tmp/maruclock-* /tmp/elsewhere"), 0);
+        ASSERT_EQ(std::system(("rm -rf " + parent + "/maruclock-* " + parent + "/elsewhere").c_str()), 0);
         c.prepare();
         QTemporaryDir errors;
         ClockProcess first;

@@ -2,6 +2,7 @@
 #include "startup/ClockCommand.h"
 #include "startup/CommandLine.h"
 #include "startup/InstanceAddress.h"
+#include "startup/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(SocketPathTest, TheSocketLivesOnlyInAPrivateFolder)
     EXPECT_EQ(commandSocketPath("maruclock", dir.c_str()), dir + "/maruclock.socket");
 
     // A folder others may enter, a link, or a relative path: the private /tmp folder.
-    const std::string fallback = "/tmp/maruclock-" + std::to_string(::getuid());
+    const std::string fallback = fallbackRuntimeFolder();
     const std::string open = dir + "/open";
     fs::create_directory(open);
     ::chmod(open.c_str(), 0755);
