@@ -86,10 +86,13 @@ std::vector<unsigned> motifHints(const QWidget& window)
 }
 
 // Waits until the window manager has framed the dialog and the screen has settled.
+// Asks the X server, not Qt: on a loaded machine Qt can keep the frame margins it
+// read before the window was reparented.
 void waitUntilManaged(QDialog& dialog)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return windowProperty(dialog, "_NET_FRAME_EXTENTS").contains(QLatin1Char('=')); }, 8000))
         << "the window manager gave the dialog no frame";
     QTest::qWait(500);
 }
