@@ -28,7 +28,9 @@ public:
     // Writes the settings to the store.
     void writeSettings(SettingsStore& store) const;
 
-    void onTick(); // every 100 ms
+    // The window's tick, just after each wall-clock second begins; a tick that
+    // finds the second unchanged does nothing.
+    void onTick();
     void onResize();
     void onDoubleClick();
     void onMenuPopup(); // the menu is about to open

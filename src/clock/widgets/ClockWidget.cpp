@@ -36,7 +36,6 @@ constexpr double kDesignTop = 6120;
 constexpr double kCaptionBarWidth = 465;
 constexpr double kCaptionBarHeight = 390;
 
-constexpr int kTickMs = 100;
 // Face that the smallest window leaves beside and below the caption bar (whose close
 // box fills it), to click and drag.
 constexpr int kMinimumFacePixels = 24;
@@ -60,13 +59,18 @@ QImage clippedToCircle(const QImage& face, const QRectF& circle)
 
 } // namespace
 
-ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper)
+ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper,
+    std::chrono::milliseconds tickPeriod)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       m_SettingsFile(settingsFile),
       m_Beeper(beeper),
       m_Controller(*this, time, beeper, settings),
       m_DragToMove(new DragToMove(*this)),
       m_CaptionBar(new CaptionBar(this)),
+      // Called from the ticker's socket notifier, which, unlike a timer inside its
+      // own handler, goes on firing in the alarm's modal loop that a tick starts:
+      // the face goes on while the alarm is open.
+      m_Ticker([this] { m_Controller.onTick(); }, tickPeriod),
       m_Shape(*this, [this] { update(); })
 {
     // A window with an alpha channel, so that the round edge can be drawn
@@ -93,11 +97,6 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
         m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
     });
 
-    m_TickTimer.setInterval(kTickMs);
-    // Queued, so the tick runs outside the timer's own handler: the alarm's modal
-    // loop starts from within a tick, and Qt fires no timer again while its handler
-    // runs, which would stop the face for as long as the alarm is open.
-    connect(&m_TickTimer, &QTimer::timeout, this, [this] { m_Controller.onTick(); }, Qt::QueuedConnection);
     m_ChimeTimer.setInterval(HourlyChime::kIntervalMs);
     m_ChimeTimer.setSingleShot(true);
     connect(&m_ChimeTimer, &QTimer::timeout, this, [this] { m_Controller.onChimeTimer(); });
@@ -122,7 +121,7 @@ void ClockWidget::load()
         placeCaptionBar();
         m_Controller.onResize();
     });
-    m_TickTimer.start();
+    m_Ticker.start();
 }
 
 void ClockWidget::unload()
@@ -131,7 +130,7 @@ void ClockWidget::unload()
         return;
     m_Unloaded = true;
     markProgramEnding();
-    m_TickTimer.stop();
+    m_Ticker.stop();
     m_ChimeTimer.stop();
     saveSettings();
     for (QWidget* window : QApplication::topLevelWidgets()) {

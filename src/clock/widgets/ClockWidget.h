@@ -5,11 +5,13 @@
 #include "RoundShape.h"
 #include "clock/ClockController.h"
 #include "clock/ClockView.h"
+#include "platform/widgets/WallClockTicker.h"
 #include "settings/SettingsFile.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -26,8 +28,11 @@ class DragToMove;
 class ClockWidget : public QWidget, private ClockView {
 public:
     // settingsFile: this user's settings file, read and written through the window's
-    // load and unload.
-    ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper);
+    // load and unload. tickPeriod: how often the window looks at the time, at each
+    // whole period of the wall clock; a second, or less for a test whose fake clock
+    // runs faster than the real one.
+    ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper,
+        std::chrono::milliseconds tickPeriod = std::chrono::seconds(1));
     ~ClockWidget() override;
 
     // The load sequence: placement, settings, menu, shape and the first face.
@@ -101,7 +106,7 @@ private:
     CaptionBar* m_CaptionBar;
     DesktopSizeLimit* m_SizeLimit = nullptr;
     ClockPopupMenu* m_Menu = nullptr;
-    QTimer m_TickTimer;
+    WallClockTicker m_Ticker;
     QTimer m_ChimeTimer;
     bool m_Unloaded = false;
     RoundShape m_Shape;

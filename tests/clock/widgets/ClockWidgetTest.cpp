@@ -62,7 +62,8 @@ TEST_F(ClockWidgetTest, TheFaceGoesOnWhileTheAlarmIsOpen)
 {
     writeSettings("[General]\nTimer1=1\n");
     SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    ClockWidget clock(settings, file, time, beeper);
+    // Ticks every 100 ms of the wall clock: the fake clock runs faster than the real one.
+    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
     clock.load();
     clock.show();
     chooseMenuItem(clock, 4);
@@ -103,7 +104,8 @@ TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
 {
     writeSettings("[General]\nTimer1=1\n");
     SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    ClockWidget clock(settings, file, time, beeper);
+    // Ticks every 100 ms of the wall clock, so that advance() sees a tick.
+    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
     clock.load();
     clock.show();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&clock);
