@@ -42,6 +42,7 @@ void ClockController::load(const SettingsStore& store, const Font& initialFont)
     m_TopMost = stored.topMost;
     m_Settings = stored.clock;
     m_View.setTopMost(m_TopMost);
+    m_Chime.startAt(m_Time.now());
     m_Countdown.stop();
     m_Menu.prepare(m_TopMost, m_Settings);
     m_View.setCaptionBarVisible(!m_Round);

@@ -129,5 +129,67 @@ TEST(HourlyChimeTest, SwitchingBeepOffDuringAChimeFinishesItAndSilencesTheNextHo
         (std::vector<int>{secondsOfDay(15, 0, 2), secondsOfDay(15, 0, 4), secondsOfDay(15, 0, 6)}));
 }
 
+// A tick that comes late: the process is stopped (no tick, no timer) from `stallAt`
+// for `stallMs`, then runs on. The ticks before and after come every 100 ms.
+struct StallCase {
+    const char* name;
+    LocalDateTime start;
+    std::int64_t stallAfterMs; // from the start
+    std::int64_t stallMs;
+    std::size_t beeps;   // in the 40 s after the stall
+    int firstBeepSecond; // of the day, when there are beeps
+};
+
+class LateTickChimeTest : public ::testing::TestWithParam<StallCase> {};
+
+TEST_P(LateTickChimeTest, ChimesTheHourOnceIfStillInItsFirstMinute)
+{
+    const StallCase& c = GetParam();
+    ChimeRig rig(c.start, true);
+    rig.runFor(c.stallAfterMs);
+    rig.time.advance(c.stallMs);
+    rig.runFor(40'000);
+    ASSERT_EQ(rig.beeper.beeps.size(), c.beeps);
+    if (c.beeps > 0) {
+        EXPECT_EQ(rig.beepSeconds().front(), c.firstBeepSecond);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, LateTickChimeTest,
+    ::testing::Values(
+        // Stopped at 9:59:55, runs on at 10:00:25: the chime starts then.
+        StallCase{"EndingInTheFirstMinute", at(9, 59, 50), 5'000, 30'000, 10, secondsOfDay(10, 0, 27)},
+        // Runs on at 10:00:59.8.
+        StallCase{"EndingInTheFirstMinutesLastSecond", at(9, 59, 50), 5'000, 64'800, 10, secondsOfDay(10, 1, 1)},
+        // Runs on at 10:01:00: too late for the chime of ten.
+        StallCase{"EndingAfterTheFirstMinute", at(9, 59, 50), 5'000, 65'000, 0, 0},
+        // Stopped at 8:29:55 (a suspended machine), runs on at 10:00:10: ten, once.
+        StallCase{"EndingInTheFirstMinuteHoursLater", at(8, 29, 50), 5'000, 5'415'000, 10, secondsOfDay(10, 0, 12)},
+        // Stopped just after the tick of 10:00:00 had started the chime: the chime
+        // goes on (its first beep late), and does not start again.
+        StallCase{"AfterTheChimeStarted", at(9, 59, 50), 10'500, 20'000, 10, secondsOfDay(10, 0, 20)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HourlyChimeTest, StartedWithinTheFirstMinuteGivesNoChimeForThatHour)
+{
+    ChimeRig rig(at(10, 0, 20), true);
+    rig.runFor(60'000);
+    EXPECT_TRUE(rig.beeper.beeps.empty());
+}
+
+TEST(HourlyChimeTest, AClockSetBackAcrossTheHourChimesNothingAtTheStepAndTheHourAgainWhenReached)
+{
+    ChimeRig rig(at(9, 59, 50), true);
+    rig.runFor(40'000); // the chime of ten, done by 10:00:30
+    ASSERT_EQ(rig.beeper.beeps.size(), 10u);
+    rig.time.jumpWallClock(-60'000); // back to 9:59:30
+    rig.runFor(20'000);
+    EXPECT_EQ(rig.beeper.beeps.size(), 10u) << "the step back chimed";
+    // The face shows ten o'clock once more, and so does the chime.
+    rig.runFor(40'000);
+    ASSERT_EQ(rig.beeper.beeps.size(), 20u);
+    EXPECT_EQ(rig.beepSeconds()[10], secondsOfDay(10, 0, 2));
+}
+
 } // namespace
 } // namespace maruclock::test
