@@ -138,6 +138,8 @@ struct StallCase {
     std::int64_t stallMs;
     std::size_t beeps;   // in the 40 s after the stall
     int firstBeepSecond; // of the day, when there are beeps
+
+    friend void PrintTo(const StallCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LateTickChimeTest : public ::testing::TestWithParam<StallCase> {};

@@ -31,6 +31,8 @@ struct NextTickCase {
     Nanoseconds now;
     Nanoseconds period;
     Nanoseconds expected;
+
+    friend void PrintTo(const NextTickCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NextTickTest : public ::testing::TestWithParam<NextTickCase> {};
