@@ -18,6 +18,7 @@ void paintFace(FaceSurface& surface, const FaceModel& face)
         for (const TwipsPoint& dot : face.dots)
             surface.point(dot);
         surface.printText(face.readout.topLeft, face.readout.text);
+        surface.startMovingLayer();
         for (const FaceHand& hand : face.hands) {
             surface.setPenWidth(hand.penWidthPx);
             surface.setForeColor(hand.colour);

@@ -40,23 +40,6 @@ constexpr double kCaptionBarHeight = 390;
 // box fills it), to click and drag.
 constexpr int kMinimumFacePixels = 24;
 
-// The face with everything outside the circle made transparent, the circle's edge
-// antialiased; circle is in the face's device-independent pixels.
-QImage clippedToCircle(const QImage& face, const QRectF& circle)
-{
-    QImage clipped(face.size(), QImage::Format_ARGB32_Premultiplied);
-    clipped.setDevicePixelRatio(face.devicePixelRatio());
-    clipped.fill(Qt::transparent);
-    QPainter painter(&clipped);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(circle);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.drawImage(0, 0, face);
-    return clipped;
-}
-
 } // namespace
 
 ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, const TimeSource& time, Beeper& beeper,
@@ -92,8 +75,8 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     m_CaptionBar->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     connect(m_CaptionBar, &CaptionBar::closeClicked, this, &QWidget::close);
 
-    m_Surface.setPresentedCallback([this] {
-        update(clientRect());
+    m_Surface.setPresentedCallback([this](const QRect& changed) {
+        update(changed.translated(clientRect().topLeft()));
         m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
     });
 
@@ -283,8 +266,10 @@ void ClockWidget::closeWindow()
     close();
 }
 
-void ClockWidget::paintEvent(QPaintEvent*)
+void ClockWidget::paintEvent(QPaintEvent* event)
 {
+    // Qt clips all of this to the part being repainted, one rectangle as a rule: the
+    // part of the face that changed.
     QPainter painter(this);
     const QRect client = clientRect();
     if (m_Shape.translucent()) {
@@ -292,7 +277,8 @@ void ClockWidget::paintEvent(QPaintEvent*)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
         const QRectF circle(box.x - client.left(), box.y - client.top(), box.width, box.height);
-        painter.drawImage(client.topLeft(), clippedToCircle(m_Surface.image(), circle));
+        painter.drawImage(client.topLeft(),
+            m_RoundFace.cut(m_Surface.image(), circle, event->rect().translated(-client.topLeft())));
         return;
     }
     // The sizable border, shown in rectangular mode; the round shape cuts it away.

@@ -2,6 +2,7 @@
 
 #include "QtFaceSurface.h"
 #include "ReadoutAccessibility.h"
+#include "RoundFaceImage.h"
 #include "RoundShape.h"
 #include "clock/ClockController.h"
 #include "clock/ClockView.h"
@@ -110,6 +111,7 @@ private:
     QTimer m_ChimeTimer;
     bool m_Unloaded = false;
     RoundShape m_Shape;
+    RoundFaceImage m_RoundFace; // the face cut to the round shape, with a compositor
 };
 
 } // namespace maruclock

@@ -1,6 +1,7 @@
 #include "CaptionBar.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 
@@ -8,8 +9,19 @@ namespace maruclock {
 
 CaptionBar::CaptionBar(QWidget* window) : QWidget(window)
 {
-    setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
+}
+
+void CaptionBar::setVisible(bool visible)
+{
+    if (visible && !m_Built)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void CaptionBar::build()
+{
+    m_Built = true;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(1);
@@ -25,6 +37,13 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window)
     close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(close);
     connect(close, &QToolButton::clicked, this, &CaptionBar::closeClicked);
+}
+
+void CaptionBar::paintEvent(QPaintEvent*)
+{
+    // What autoFillBackground would fill.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().brush(backgroundRole()));
 }
 
 } // namespace maruclock

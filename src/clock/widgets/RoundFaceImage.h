@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRectF>
+
+namespace maruclock {
+
+// The face cut to its circle for a translucent window: transparent outside the
+// circle, the circle's edge antialiased. Kept from one paint to the next and brought
+// up to date only in the part about to be shown.
+class RoundFaceImage {
+public:
+    // face: the face image; circle and area in its device-independent pixels. The
+    // result is valid within area (and wherever it was brought up to date before
+    // and face has not changed since).
+    const QImage& cut(const QImage& face, const QRectF& circle, const QRect& area);
+
+private:
+    QImage m_Mask; // the circle, white on transparent
+    QImage m_Cut;
+    QRectF m_Circle;
+};
+
+} // namespace maruclock

@@ -1,0 +1,233 @@
+// The real surface's kept still layer and partial repaints against painting every
+// picture afresh, through the clock's own logic at a fake time.
+#include "clock/ClockController.h"
+#include "clock/widgets/QtFaceSurface.h"
+#include "support/FakeClockView.h"
+#include "support/FakeTimeSource.h"
+#include "support/QtApplicationEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace maruclock::test {
+namespace {
+
+::testing::Environment* const kQt
+    = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QApplication>("face_surface_test"));
+
+constexpr double kTwips = 15;
+
+// Paints every picture on a new QtFaceSurface: the picture as painting it whole
+// makes it. Keeps what was set on it for the next.
+class AfreshSurface : public FaceSurface {
+public:
+    AfreshSurface(QSize size, double dpr) : m_Size(size), m_Dpr(dpr) { renew(); }
+
+    const QImage& image() const { return m_Surface->image(); }
+
+    double widthTwips() const override { return m_Surface->widthTwips(); }
+    double heightTwips() const override { return m_Surface->heightTwips(); }
+    void setFont(const Font& font) override { m_Font = font; m_Surface->setFont(font); }
+    void setBackColor(Colour colour) override { m_Back = colour; m_Surface->setBackColor(colour); }
+    void setFillColor(Colour colour) override { m_Fill = colour; m_Surface->setFillColor(colour); }
+    void setForeColor(Colour colour) override { m_Fore = colour; m_Surface->setForeColor(colour); }
+    void setPenWidth(int pixels) override { m_Pen = pixels; m_Surface->setPenWidth(pixels); }
+    void clear() override
+    {
+        renew();
+        m_Surface->clear();
+    }
+    void startMovingLayer() override { m_Surface->startMovingLayer(); }
+    void circle(TwipsPoint centre, std::int32_t radius) override { m_Surface->circle(centre, radius); }
+    void line(TwipsPoint from, TwipsPoint to) override { m_Surface->line(from, to); }
+    void point(TwipsPoint at) override { m_Surface->point(at); }
+    TextExtent textExtent(const std::string& text) override { return m_Surface->textExtent(text); }
+    void printText(TwipsPoint topLeft, const std::string& text) override { m_Surface->printText(topLeft, text); }
+    void present() override { m_Surface->present(); }
+
+private:
+    void renew()
+    {
+        m_Surface = std::make_unique<QtFaceSurface>();
+        m_Surface->setGeometry(m_Size, kTwips, kTwips, m_Dpr);
+        if (m_Font)
+            m_Surface->setFont(*m_Font);
+        m_Surface->setBackColor(m_Back);
+        m_Surface->setFillColor(m_Fill);
+        m_Surface->setForeColor(m_Fore);
+        m_Surface->setPenWidth(m_Pen);
+    }
+
+    QSize m_Size;
+    double m_Dpr;
+    std::unique_ptr<QtFaceSurface> m_Surface;
+    std::optional<Font> m_Font;
+    Colour m_Back = 0xFFFFFF;
+    Colour m_Fill = 0xFFFFFF;
+    Colour m_Fore = 0;
+    int m_Pen = 1;
+};
+
+// The clock's port around a given surface.
+class SurfaceView : public FakeClockView {
+public:
+    SurfaceView(FaceSurface& surface, QSize size) : m_Surface(surface), m_Size(size) {}
+    FaceSurface& surface() override { return m_Surface; }
+    ShapeMetrics shapeMetrics() const override
+    {
+        return {m_Size.width() * kTwips, m_Size.height() * kTwips, kTwips, kTwips, 0, 0};
+    }
+
+private:
+    FaceSurface& m_Surface;
+    QSize m_Size;
+};
+
+struct SurfaceCase {
+    const char* name;
+    QSize size; // device-independent pixels
+    double dpr;
+    bool round;
+    bool countdown;
+
+    friend void PrintTo(const SurfaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// The first pixel where two images of one size differ, outside `except`.
+std::optional<QPoint> firstDifference(const QImage& a, const QImage& b, const QRect& except = {})
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (rowA[x] != rowB[x] && !except.contains(x, y))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string describe(const std::optional<QPoint>& p)
+{
+    std::ostringstream out;
+    if (p)
+        out << "(" << p->x() << ", " << p->y() << ")";
+    return out.str();
+}
+
+class QtFaceSurfaceTest : public ::testing::TestWithParam<SurfaceCase> {};
+
+// Second by second across a minute (the read-out changes) and an hour in clock mode,
+// across second changes of the read-out in countdown mode.
+TEST_P(QtFaceSurfaceTest, EveryPictureIsAsPaintedAfreshAndChangesOnlyWhereItSays)
+{
+    const SurfaceCase& c = GetParam();
+    QtFaceSurface kept;
+    kept.setGeometry(c.size, kTwips, kTwips, c.dpr);
+    std::optional<QRect> changed;
+    int presents = 0;
+    kept.setPresentedCallback([&](const QRect& rect) {
+        changed = rect;
+        ++presents;
+    });
+    AfreshSurface afresh(c.size, c.dpr);
+
+    FakeTimeSource time{at(10, 59, 50, 300)};
+    SurfaceView keptView(kept, c.size);
+    SurfaceView afreshView(afresh, c.size);
+    CountingBeeper beeper;
+    ClockSettings keptSettings;
+    ClockSettings afreshSettings;
+    ClockController keptClock(keptView, time, beeper, keptSettings);
+    ClockController afreshClock(afreshView, time, beeper, afreshSettings);
+    MemoryStore store;
+    store.values = {{"Round", c.round ? "-1" : "0"}, {"Timer1", "5"}, {"SecColor", "255"}, {"HourColor", "16711680"}};
+    const Font font{"DejaVu Sans", 9, false, false};
+    keptClock.load(store, font);
+    afreshClock.load(store, font);
+    if (c.countdown) {
+        keptClock.onMenuCommand(MenuCommand::Countdown1);
+        afreshClock.onMenuCommand(MenuCommand::Countdown1);
+    }
+    ASSERT_EQ(firstDifference(kept.image(), afresh.image()), std::nullopt) << "first picture";
+
+    for (int second = 1; second <= 20; ++second) {
+        SCOPED_TRACE("second " + std::to_string(second));
+        const QImage before = kept.image().copy();
+        changed.reset();
+        time.advance(1000);
+        keptClock.onTick();
+        afreshClock.onTick();
+        ASSERT_EQ(kept.image().size(), afresh.image().size());
+        EXPECT_EQ(describe(firstDifference(kept.image(), afresh.image())), "") << "differs from the picture afresh";
+        // What the window is told to show again covers every pixel that changed.
+        ASSERT_TRUE(changed.has_value()) << "the hands moved, yet nothing was presented";
+        const QRect device = QRectF(QPointF(changed->topLeft()) * c.dpr, QSizeF(changed->size()) * c.dpr).toAlignedRect();
+        EXPECT_EQ(describe(firstDifference(before, kept.image(), device)), "") << "changed outside the presented rectangle";
+        // Far from the whole face: the rectangle of the hands that moved.
+        if (second % 10 != 0) {
+            EXPECT_LT(changed->width() * changed->height(), c.size.width() * c.size.height() / 2);
+        }
+    }
+
+    // The same picture again presents nothing.
+    const int presentsBefore = presents;
+    keptClock.onResize();
+    EXPECT_EQ(presents, presentsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, QtFaceSurfaceTest,
+    ::testing::Values(SurfaceCase{"RoundDefault", {185, 169}, 1, true, false},
+        SurfaceCase{"RectangularDefault", {185, 169}, 1, false, false},
+        SurfaceCase{"RoundEven", {200, 200}, 1, true, false},
+        SurfaceCase{"RoundSmall", {40, 37}, 1, true, false},
+        SurfaceCase{"RectangularWide", {501, 203}, 1, false, false},
+        SurfaceCase{"RoundDpr2", {200, 200}, 2, true, false},
+        SurfaceCase{"RectangularDpr15", {301, 257}, 1.5, false, false},
+        SurfaceCase{"RoundDpr125", {185, 169}, 1.25, true, false},
+        SurfaceCase{"RoundCountdown", {200, 200}, 1, true, true},
+        SurfaceCase{"RectangularCountdownDpr15", {185, 169}, 1.5, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QtFaceSurfaceSettingsTest, ANewFontColourOrSizeRepaintsTheWholeFace)
+{
+    QtFaceSurface surface;
+    surface.setGeometry({100, 100}, kTwips, kTwips, 1);
+    std::optional<QRect> changed;
+    surface.setPresentedCallback([&](const QRect& rect) { changed = rect; });
+    const auto picture = [&surface] {
+        surface.clear();
+        surface.printText({300, 300}, "12");
+        surface.startMovingLayer();
+        surface.line({750, 750}, {750, 150});
+        surface.present();
+    };
+    surface.setFont({"DejaVu Sans", 9, false, false});
+    picture();
+    EXPECT_EQ(changed, QRect(0, 0, 100, 100));
+
+    changed.reset();
+    picture();
+    EXPECT_EQ(changed, std::nullopt) << "the same picture again";
+
+    const auto changes = [&](const char* what, const std::function<void()>& change) {
+        SCOPED_TRACE(what);
+        changed.reset();
+        change();
+        picture();
+        EXPECT_EQ(changed, std::optional(surface.image().rect()));
+    };
+    changes("font", [&] { surface.setFont({"DejaVu Serif", 12, true, false}); });
+    changes("back colour", [&] { surface.setBackColor(0x00FF00); });
+    changes("size", [&] { surface.setGeometry({120, 90}, kTwips, kTwips, 1); });
+    EXPECT_EQ(surface.image().size(), QSize(120, 90));
+}
+
+} // namespace
+} // namespace maruclock::test
