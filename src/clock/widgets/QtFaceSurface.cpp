@@ -130,10 +130,28 @@ void QtFaceSurface::circle(TwipsPoint centre, std::int32_t radius)
     record({DrawOp::Kind::Circle, c.x(), c.y(), radius / m_TwipsX, radius / m_TwipsY, {}, m_Fore, m_Fill, m_PenWidth});
 }
 
+QPointF QtFaceSurface::alignedForPen(QPointF p, int penWidth) const
+{
+    // A line of a whole, odd number of device pixels covers whole pixels when its
+    // middle runs through pixel centres, one of an even number when it runs along
+    // pixel edges; otherwise an upright or level line is two half-covered pixels at
+    // its sides, the colour washed out. Other widths are left where they are.
+    const double width = penWidth * m_DevicePixelRatio;
+    const double whole = std::round(width);
+    if (whole < 1 || std::abs(width - whole) > 1e-6)
+        return p;
+    const bool odd = std::fmod(whole, 2) != 0;
+    const auto align = [this, odd](double v) {
+        const double device = v * m_DevicePixelRatio;
+        return (odd ? std::floor(device) + 0.5 : std::round(device)) / m_DevicePixelRatio;
+    };
+    return {align(p.x()), align(p.y())};
+}
+
 void QtFaceSurface::line(TwipsPoint from, TwipsPoint to)
 {
-    const QPointF a = toPixels(from);
-    const QPointF b = toPixels(to);
+    const QPointF a = alignedForPen(toPixels(from), m_PenWidth);
+    const QPointF b = alignedForPen(toPixels(to), m_PenWidth);
     record({DrawOp::Kind::Line, a.x(), a.y(), b.x(), b.y(), {}, m_Fore, {}, m_PenWidth});
 }
 

@@ -18,7 +18,9 @@ class QPainter;
 namespace maruclock {
 
 // The clock window's persistent drawing surface: an image in device pixels that only
-// DrawClock paints into and that the window copies on expose, antialiased.
+// DrawClock paints into and that the window copies on expose, antialiased. Lines
+// of a whole number of device pixels are aligned to the device pixels, so that
+// upright and level hands show their colour unblended.
 //
 // Each picture (clear() to present()) is recorded as a list of drawing operations
 // and painted at present(), and only where it differs from the picture before: the
@@ -93,6 +95,8 @@ private:
 
     void record(DrawOp op);
     QPointF toPixels(TwipsPoint p) const;
+    // A line's end moved to where a line of the pen's width comes out crisp.
+    QPointF alignedForPen(QPointF p, int penWidth) const;
     // The pixels an operation can touch, in device pixels (generous).
     QRect deviceBounds(const DrawOp& op) const;
     // The device rectangle of everything that differs between two lists of operations.

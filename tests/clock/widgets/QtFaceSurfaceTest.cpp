@@ -229,5 +229,87 @@ TEST(QtFaceSurfaceSettingsTest, ANewFontColourOrSizeRepaintsTheWholeFace)
     EXPECT_EQ(surface.image().size(), QSize(120, 90));
 }
 
+// A hand that stands upright or level, checked across its middle: every pixel
+// there that is not the back colour is the hand's own colour, and there are as
+// many as the hand is wide in device pixels.
+struct CrispCase {
+    const char* name;
+    QSize size;
+    double dpr;
+    LocalDateTime time;
+    int angle; // of the hand checked: 0, 90, 180 or 270
+    bool secondHand; // else the minute hand
+    int devicePixelsWide;
+
+    friend void PrintTo(const CrispCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CrispLinesTest : public ::testing::TestWithParam<CrispCase> {};
+
+TEST_P(CrispLinesTest, UprightAndLevelHandsShowTheirColourUnblended)
+{
+    const CrispCase& c = GetParam();
+    QtFaceSurface surface;
+    surface.setGeometry(c.size, kTwips, kTwips, c.dpr);
+    SurfaceView view(surface, c.size);
+    FakeTimeSource time{c.time};
+    CountingBeeper beeper;
+    ClockSettings settings;
+    ClockController clock(view, time, beeper, settings);
+    MemoryStore store;
+    // White face without a ring; red second hand, blue minute hand, green hour hand.
+    store.values = {{"Round", "0"}, {"BackColor", "16777215"}, {"SecColor", "255"}, {"MinColor", "16711680"},
+        {"HourColor", "65280"}};
+    clock.load(store, Font{"DejaVu Sans", 9, false, false});
+
+    const QImage& image = surface.image();
+    const QColor colour = c.secondHand ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    const double radius = std::min(c.size.width(), c.size.height()) * 0.39; // both hands
+    // Across the hand at 60 % of its length, within 6 device pixels of its line.
+    const QPointF centre((c.size.width() / 2.0 - 1) * c.dpr, (c.size.height() / 2.0 - 1) * c.dpr);
+    const double along = 0.6 * radius * c.dpr;
+    const bool upright = c.angle == 0 || c.angle == 180;
+    const double sign = (c.angle == 0 || c.angle == 270) ? -1 : 1;
+    const int across = qRound(upright ? centre.x() : centre.y());
+    const int at = qRound((upright ? centre.y() : centre.x()) + sign * along);
+    int inColour = 0;
+    std::string others;
+    for (int offset = -6; offset <= 6; ++offset) {
+        const QPoint p = upright ? QPoint(across + offset, at) : QPoint(at, across + offset);
+        const QColor seen = image.pixelColor(p);
+        if (seen == QColor(Qt::white))
+            continue;
+        if (seen == colour)
+            ++inColour;
+        else
+            others += " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")=" + seen.name().toStdString();
+    }
+    EXPECT_EQ(others, "") << "blended pixels";
+    EXPECT_EQ(inColour, c.devicePixelsWide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, CrispLinesTest,
+    ::testing::Values(
+        // The second hand at 0, 15, 30 and 45 seconds, on even and odd sizes.
+        CrispCase{"Second0", {200, 200}, 1, at(8, 20, 0), 0, true, 1},
+        CrispCase{"Second15", {200, 200}, 1, at(8, 20, 15), 90, true, 1},
+        CrispCase{"Second30", {200, 200}, 1, at(8, 20, 30), 180, true, 1},
+        CrispCase{"Second45", {200, 200}, 1, at(8, 20, 45), 270, true, 1},
+        CrispCase{"Second0OddSize", {185, 169}, 1, at(8, 20, 0), 0, true, 1},
+        CrispCase{"Second15OddSize", {185, 169}, 1, at(8, 20, 15), 90, true, 1},
+        CrispCase{"Second30OddSize", {185, 169}, 1, at(8, 20, 30), 180, true, 1},
+        CrispCase{"Second45OddSize", {185, 169}, 1, at(8, 20, 45), 270, true, 1},
+        // Two device pixels wide at twice the density: along pixel edges.
+        CrispCase{"Second0Dpr2", {200, 200}, 2, at(8, 20, 0), 0, true, 2},
+        CrispCase{"Second15Dpr2", {185, 169}, 2, at(8, 20, 15), 90, true, 2},
+        CrispCase{"Second30Dpr2", {185, 169}, 2, at(8, 20, 30), 180, true, 2},
+        CrispCase{"Second45Dpr2", {200, 200}, 2, at(8, 20, 45), 270, true, 2},
+        // At one and a half the minute hand is three device pixels wide.
+        CrispCase{"Minute0Dpr15", {201, 201}, 1.5, at(3, 0, 4), 0, false, 3},
+        CrispCase{"Minute15Dpr15", {201, 201}, 1.5, at(2, 15, 4), 90, false, 3},
+        CrispCase{"Minute30Dpr15", {185, 169}, 1.5, at(2, 30, 4), 180, false, 3},
+        CrispCase{"Minute45Dpr15", {185, 169}, 1.5, at(2, 45, 4), 270, false, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace maruclock::test
