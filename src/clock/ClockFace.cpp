@@ -37,6 +37,13 @@ FaceModel computeFace(const FaceInput& input, const FaceColours& colours, TextMe
     // arithmetic below is wide enough for it, and a negative length simply draws no
     // marks.
     const std::int32_t marks = input.marks();
+    if (marks > 0) {
+        if (input.countdown)
+            model.dots.reserve(static_cast<std::size_t>(marks));
+        else
+            model.numerals.reserve(static_cast<std::size_t>(marks));
+    }
+    model.hands.reserve(3);
     for (std::int32_t i = 1; i <= marks; ++i) {
         const std::int32_t angle = (360 / marks) * i;
         const TwipsPoint at = face.pointAt(angle, face.rNum);

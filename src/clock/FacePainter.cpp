@@ -17,9 +17,13 @@ void paintFace(FaceSurface& surface, const FaceModel& face)
             surface.printText(numeral.topLeft, numeral.text);
         for (const TwipsPoint& dot : face.dots)
             surface.point(dot);
+        surface.startLayer();
         surface.printText(face.readout.topLeft, face.readout.text);
-        surface.startMovingLayer();
-        for (const FaceHand& hand : face.hands) {
+        for (std::size_t i = 0; i < face.hands.size(); ++i) {
+            const FaceHand& hand = face.hands[i];
+            // Each hand moves more often than the one before it.
+            if (i > 0)
+                surface.startLayer();
             surface.setPenWidth(hand.penWidthPx);
             surface.setForeColor(hand.colour);
             surface.line(face.centre, hand.tip);

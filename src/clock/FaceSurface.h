@@ -38,11 +38,11 @@ public:
 
     // Starts a new picture: the whole surface in the back colour.
     virtual void clear() = 0;
-    // What was drawn since clear() stays from one picture to the next as long as
-    // the time shown does not change it; what is drawn after this moves (the
-    // hands). A surface may keep the first part for the next picture; drawing is
-    // the same without the call.
-    virtual void startMovingLayer() {}
+    // Begins the next layer of the picture: what is drawn from here on changes more
+    // often than what came before (the face's marks; the read-out and the hour hand;
+    // the minute hand; the second hand). A surface may keep the layers below for the
+    // next picture; what is drawn is the same without the call.
+    virtual void startLayer() {}
     virtual void circle(TwipsPoint centre, std::int32_t radius) = 0;
     virtual void line(TwipsPoint from, TwipsPoint to) = 0;
     virtual void point(TwipsPoint at) = 0;

@@ -29,8 +29,11 @@ void setResolution(QImage& image, double twipsX, double twipsY)
 void copyArea(const QImage& from, QImage& to, const QRect& area)
 {
     const auto bytes = static_cast<std::size_t>(area.width()) * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(to.scanLine(y) + area.left() * 4, from.constScanLine(y) + area.left() * 4, bytes);
+    const qsizetype stride = to.bytesPerLine();
+    const uchar* source = from.constBits() + area.top() * stride + area.left() * 4;
+    uchar* target = to.bits() + area.top() * stride + area.left() * 4;
+    for (int y = 0; y < area.height(); ++y, source += stride, target += stride)
+        std::memcpy(target, source, bytes);
 }
 
 // Fills area (device pixels) with the pixel that QImage::fill gives the colour.
@@ -38,12 +41,18 @@ void fillArea(QImage& image, const QRect& area, const QColor& colour)
 {
     QImage one(1, 1, kFormat);
     one.fill(colour);
-    const auto pixel = reinterpret_cast<const quint32*>(one.constScanLine(0))[0];
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(image.scanLine(y)) + area.left(), area.width(), pixel);
+    const auto pixel = reinterpret_cast<const quint32*>(one.constBits())[0];
+    const qsizetype stride = image.bytesPerLine();
+    uchar* row = image.bits() + area.top() * stride + area.left() * 4;
+    for (int y = 0; y < area.height(); ++y, row += stride)
+        std::fill_n(reinterpret_cast<quint32*>(row), area.width(), pixel);
 }
 
 } // namespace
+
+QtFaceSurface::QtFaceSurface() : m_Layers(1), m_Painters(1) {}
+
+QtFaceSurface::~QtFaceSurface() = default;
 
 void QtFaceSurface::setGeometry(QSize logicalSize, double twipsX, double twipsY, double devicePixelRatio)
 {
@@ -51,6 +60,8 @@ void QtFaceSurface::setGeometry(QSize logicalSize, double twipsX, double twipsY,
     m_TwipsX = twipsX;
     m_TwipsY = twipsY;
     m_DevicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    m_Extents.clear();
+    m_TextBounds.clear();
     if (m_MeasuringDevice.isNull())
         m_MeasuringDevice = QImage(1, 1, kFormat);
     setResolution(m_MeasuringDevice, m_TwipsX, m_TwipsY);
@@ -73,6 +84,8 @@ void QtFaceSurface::setFont(const Font& font)
         return;
     m_Font = qtFont;
     ++m_FontGeneration;
+    m_Extents.clear();
+    m_TextBounds.clear();
     if (m_Recording)
         m_Next.frame.fontGeneration = m_FontGeneration;
 }
@@ -100,23 +113,29 @@ void QtFaceSurface::setPenWidth(int pixels)
 void QtFaceSurface::clear()
 {
     m_Recording = true;
-    m_RecordingMoving = false;
     m_Next.frame = {(QSizeF(m_LogicalSize) * m_DevicePixelRatio).toSize(), m_DevicePixelRatio, m_TwipsX, m_TwipsY,
         m_Back, m_FontGeneration};
-    m_Next.still.clear();
-    m_Next.moving.clear();
+    // Emptied, not freed: the next picture has as many operations.
+    m_NextLayers = 1;
+    if (m_Next.layers.empty())
+        m_Next.layers.emplace_back();
+    for (auto& layer : m_Next.layers)
+        layer.clear();
 }
 
-void QtFaceSurface::startMovingLayer()
+void QtFaceSurface::startLayer()
 {
-    m_RecordingMoving = true;
+    if (!m_Recording || m_NextLayers >= kMaxLayers)
+        return;
+    if (++m_NextLayers > m_Next.layers.size())
+        m_Next.layers.emplace_back();
 }
 
 void QtFaceSurface::record(DrawOp op)
 {
     if (!m_Recording)
         return;
-    (m_RecordingMoving ? m_Next.moving : m_Next.still).push_back(std::move(op));
+    m_Next.layers[m_NextLayers - 1].push_back(std::move(op));
 }
 
 QPointF QtFaceSurface::toPixels(TwipsPoint p) const
@@ -127,7 +146,7 @@ QPointF QtFaceSurface::toPixels(TwipsPoint p) const
 void QtFaceSurface::circle(TwipsPoint centre, std::int32_t radius)
 {
     const QPointF c = toPixels(centre);
-    record({DrawOp::Kind::Circle, c.x(), c.y(), radius / m_TwipsX, radius / m_TwipsY, {}, m_Fore, m_Fill, m_PenWidth});
+    record({DrawOp::Kind::Circle, c.x(), c.y(), radius / m_TwipsX, radius / m_TwipsY, {}, m_Fore.rgb(), m_Fill.rgb(), m_PenWidth});
 }
 
 QPointF QtFaceSurface::alignedForPen(QPointF p, int penWidth) const
@@ -152,25 +171,51 @@ void QtFaceSurface::line(TwipsPoint from, TwipsPoint to)
 {
     const QPointF a = alignedForPen(toPixels(from), m_PenWidth);
     const QPointF b = alignedForPen(toPixels(to), m_PenWidth);
-    record({DrawOp::Kind::Line, a.x(), a.y(), b.x(), b.y(), {}, m_Fore, {}, m_PenWidth});
+    record({DrawOp::Kind::Line, a.x(), a.y(), b.x(), b.y(), {}, m_Fore.rgb(), 0, m_PenWidth});
 }
 
 void QtFaceSurface::point(TwipsPoint at)
 {
     const QPointF p = toPixels(at);
-    record({DrawOp::Kind::Point, p.x(), p.y(), 0, 0, {}, m_Fore, {}, m_PenWidth});
+    record({DrawOp::Kind::Point, p.x(), p.y(), 0, 0, {}, m_Fore.rgb(), 0, m_PenWidth});
 }
 
 TextExtent QtFaceSurface::textExtent(const std::string& text)
 {
+    // The same dozen texts are measured for every picture; shaping them is most of
+    // what computing a face costs.
+    if (const auto known = m_Extents.find(text); known != m_Extents.end())
+        return known->second;
     const QFontMetricsF metrics = m_MeasuringDevice.isNull() ? QFontMetricsF(m_Font) : QFontMetricsF(m_Font, &m_MeasuringDevice);
-    return {metrics.horizontalAdvance(QString::fromStdString(text)) * m_TwipsX, metrics.height() * m_TwipsY};
+    const TextExtent extent{metrics.horizontalAdvance(QString::fromStdString(text)) * m_TwipsX, metrics.height() * m_TwipsY};
+    if (m_Extents.size() >= kMaxKeptExtents)
+        m_Extents.clear();
+    m_Extents.emplace(text, extent);
+    return extent;
 }
 
 void QtFaceSurface::printText(TwipsPoint topLeft, const std::string& text)
 {
     const QPointF p = toPixels(topLeft);
-    record({DrawOp::Kind::Text, p.x(), p.y(), 0, 0, QString::fromStdString(text), m_Fore, {}, 1});
+    record({DrawOp::Kind::Text, p.x(), p.y(), 0, 0, text, m_Fore.rgb(), 0, 1});
+}
+
+QRectF QtFaceSurface::textBounds(const std::string& text) const
+{
+    if (const auto known = m_TextBounds.find(text); known != m_TextBounds.end())
+        return known->second;
+    // The ink, which italics and some glyphs carry past the advance, and the advance
+    // box; with room for hinting and antialiasing.
+    const QFontMetricsF metrics(m_Font, &m_MeasuringDevice);
+    const QString qtText = QString::fromStdString(text);
+    const QRectF ink = metrics.boundingRect(qtText).translated(0, metrics.ascent());
+    const QRectF advance(0, 0, metrics.horizontalAdvance(qtText), metrics.height());
+    const double margin = 2 + metrics.height() / 4;
+    const QRectF bounds = ink.united(advance).adjusted(-margin, -margin, margin, margin);
+    if (m_TextBounds.size() >= kMaxKeptExtents)
+        m_TextBounds.clear();
+    m_TextBounds.emplace(text, bounds);
+    return bounds;
 }
 
 QRect QtFaceSurface::deviceBounds(const DrawOp& op) const
@@ -188,58 +233,57 @@ QRect QtFaceSurface::deviceBounds(const DrawOp& op) const
     case DrawOp::Kind::Point:
         bounds = QRectF(op.x1 - reach, op.y1 - reach, 2 * reach, 2 * reach);
         break;
-    case DrawOp::Kind::Text: {
-        // The ink, which italics and some glyphs carry past the advance, and the
-        // advance box; with room for hinting and antialiasing.
-        const QFontMetricsF metrics(m_Font, &m_Still);
-        const QPointF baseline(op.x1, op.y1 + metrics.ascent());
-        const QRectF ink = metrics.boundingRect(op.text).translated(baseline);
-        const QRectF advance(op.x1, op.y1, metrics.horizontalAdvance(op.text), metrics.height());
-        const double margin = 2 + metrics.height() / 4;
-        bounds = ink.united(advance).adjusted(-margin, -margin, margin, margin);
+    case DrawOp::Kind::Text:
+        bounds = textBounds(op.text).translated(op.x1, op.y1);
         break;
-    }
     }
     const double dpr = m_Shown.frame.devicePixelRatio;
     return QRectF(bounds.topLeft() * dpr, bounds.bottomRight() * dpr).toAlignedRect();
 }
 
-QRect QtFaceSurface::changedBounds(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after) const
+QtFaceSurface::LayerChange QtFaceSurface::changeOf(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after) const
 {
-    QRect changed;
+    LayerChange change;
     const std::size_t common = std::min(before.size(), after.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (!(before[i] == after[i]))
-            changed |= deviceBounds(before[i]) | deviceBounds(after[i]);
+        if (before[i] == after[i]) {
+            change.noneKept = false;
+        } else {
+            change.before |= deviceBounds(before[i]);
+            change.after |= deviceBounds(after[i]);
+        }
     }
     for (std::size_t i = common; i < before.size(); ++i)
-        changed |= deviceBounds(before[i]);
+        change.before |= deviceBounds(before[i]);
     for (std::size_t i = common; i < after.size(); ++i)
-        changed |= deviceBounds(after[i]);
-    return changed;
+        change.after |= deviceBounds(after[i]);
+    return change;
 }
 
-void QtFaceSurface::allocate(const PictureFrame& frame)
+void QtFaceSurface::allocate(const PictureFrame& frame, std::size_t layers)
 {
-    for (QImage* image : {&m_Image, &m_Still}) {
-        if (image->size() != frame.deviceSize) {
-            *image = frame.deviceSize.isEmpty() ? QImage() : QImage(frame.deviceSize, kFormat);
-        }
-        if (image->isNull())
+    // A painter holds its image's size and resolution from its start.
+    m_Painters.clear();
+    m_Layers.resize(std::max<std::size_t>(layers, 1));
+    m_Painters.resize(m_Layers.size());
+    for (QImage& image : m_Layers) {
+        if (image.size() != frame.deviceSize)
+            image = frame.deviceSize.isEmpty() ? QImage() : QImage(frame.deviceSize, kFormat);
+        if (image.isNull())
             continue;
-        image->setDevicePixelRatio(frame.devicePixelRatio);
-        setResolution(*image, frame.twipsX, frame.twipsY);
+        image.setDevicePixelRatio(frame.devicePixelRatio);
+        setResolution(image, frame.twipsX, frame.twipsY);
     }
 }
 
 void QtFaceSurface::paintOp(QPainter& painter, const DrawOp& op) const
 {
-    QPen pen(op.fore, op.penWidth);
+    QPen pen(QColor::fromRgb(op.fore), op.penWidth);
     pen.setCapStyle(Qt::RoundCap);
     switch (op.kind) {
     case DrawOp::Kind::Circle:
         painter.setPen(pen);
-        painter.setBrush(op.fill);
+        painter.setBrush(QColor::fromRgb(op.fill));
         painter.drawEllipse(QPointF(op.x1, op.y1), op.x2, op.y2);
         break;
     case DrawOp::Kind::Line:
@@ -251,25 +295,34 @@ void QtFaceSurface::paintOp(QPainter& painter, const DrawOp& op) const
         painter.drawPoint(QPointF(op.x1, op.y1));
         break;
     case DrawOp::Kind::Text: {
-        painter.setPen(op.fore);
+        painter.setPen(QColor::fromRgb(op.fore));
         const QFontMetricsF metrics(m_Font, painter.device());
-        painter.drawText(QPointF(op.x1, op.y1 + metrics.ascent()), op.text);
+        painter.drawText(QPointF(op.x1, op.y1 + metrics.ascent()), QString::fromStdString(op.text));
         break;
     }
     }
 }
 
-void QtFaceSurface::paintOps(QImage& image, const std::vector<DrawOp>& ops, const QRect& area) const
+void QtFaceSurface::paintOps(std::size_t layer, const std::vector<DrawOp>& ops, const QRect& area)
 {
     if (ops.empty())
         return;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(m_Font);
+    QImage& image = m_Layers[layer];
+    // Kept from one picture to the next: starting a painter costs more than a
+    // second hand.
+    std::unique_ptr<QPainter>& kept = m_Painters[layer];
+    if (!kept) {
+        kept = std::make_unique<QPainter>(&image);
+        kept->setRenderHint(QPainter::Antialiasing);
+        kept->setRenderHint(QPainter::TextAntialiasing);
+        kept->setFont(m_Font);
+    }
+    QPainter& painter = *kept;
     const double dpr = image.devicePixelRatio();
     const bool whole = area == image.rect();
-    if (!whole) {
+    if (whole) {
+        painter.setClipping(false);
+    } else {
         // In device-independent pixels; the paint engine maps it back to exactly
         // area's device pixels.
         painter.setClipRect(QRectF(area.x() / dpr, area.y() / dpr, area.width() / dpr, area.height() / dpr));
@@ -285,40 +338,49 @@ void QtFaceSurface::present()
     if (!m_Recording)
         return;
     m_Recording = false;
-    Picture next = std::move(m_Next);
-    m_Next = {};
-    const bool fresh = !m_HaveShown || !(next.frame == m_Shown.frame);
-    allocate(next.frame);
+    m_Next.layers.resize(m_NextLayers);
+    Picture& next = m_Next;
+    const bool fresh = !m_HaveShown || !(next.frame == m_Shown.frame) || next.layers.size() != m_Shown.layers.size();
+    if (fresh)
+        allocate(next.frame, next.layers.size());
     // Bounds are taken at the new picture's resolution, with its font.
     m_Shown.frame = next.frame;
-    if (m_Image.isNull()) {
-        m_Shown = std::move(next);
+    const QRect whole = m_Layers.front().rect();
+    if (whole.isEmpty()) {
+        std::swap(m_Shown, m_Next);
         m_HaveShown = true;
         return;
     }
 
-    QRect changed;
-    if (fresh) {
-        m_Still.fill(next.frame.back);
-        paintOps(m_Still, next.still, m_Still.rect());
-        changed = m_Image.rect();
-    } else {
-        const QRect still = changedBounds(m_Shown.still, next.still) & m_Image.rect();
-        if (!still.isEmpty()) {
-            fillArea(m_Still, still, next.frame.back);
-            paintOps(m_Still, next.still, still);
+    // Each layer's image holds the layers below it too; it is brought up to date
+    // wherever it or one below changed: there the layer below (or the back colour)
+    // is put back and the layer's operations are painted over it. Where a layer's
+    // operations all changed, its image outside their old bounds is the layer below
+    // already, so only those bounds are put back (most seconds: the second hand's).
+    QRect changed = fresh ? whole : QRect();
+    for (std::size_t k = 0; k < next.layers.size(); ++k) {
+        QRect restore = changed;
+        if (!fresh) {
+            const LayerChange change = changeOf(m_Shown.layers[k], next.layers[k]);
+            const QRect both = change.before | change.after;
+            restore = (restore | (change.noneKept ? change.before : both)) & whole;
+            changed = (changed | both) & whole;
         }
-        changed = (still | changedBounds(m_Shown.moving, next.moving)) & m_Image.rect();
+        if (changed.isEmpty())
+            continue;
+        if (!restore.isEmpty()) {
+            if (k == 0)
+                fillArea(m_Layers[0], restore, next.frame.back);
+            else
+                copyArea(m_Layers[k - 1], m_Layers[k], restore);
+        }
+        paintOps(k, next.layers[k], changed);
     }
-    if (!changed.isEmpty()) {
-        copyArea(m_Still, m_Image, changed);
-        paintOps(m_Image, next.moving, changed);
-    }
-    m_Shown = std::move(next);
+    std::swap(m_Shown, m_Next);
     m_HaveShown = true;
 
     if (!changed.isEmpty() && m_Presented) {
-        const double dpr = m_Image.devicePixelRatio();
+        const double dpr = m_Layers.back().devicePixelRatio();
         m_Presented(QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr, changed.height() / dpr)
                 .toAlignedRect());
     }

@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -22,26 +24,32 @@ namespace maruclock {
 // of a whole number of device pixels are aligned to the device pixels, so that
 // upright and level hands show their colour unblended.
 //
-// Each picture (clear() to present()) is recorded as a list of drawing operations
-// and painted at present(), and only where it differs from the picture before: the
-// still layer (what is drawn before startMovingLayer(): edge, numerals or dots,
-// read-out) is kept in an image of its own, repainted only where one of its
-// operations changed, or whole when the size, resolution, back colour or font did;
-// the picture is then the still layer with the moving operations (the hands) drawn
-// on it, both only within the rectangle that changed. Every pixel comes out as
-// painting the whole picture afresh would make it.
+// Each picture (clear() to present()) is recorded as lists of drawing operations,
+// one per layer (startLayer() begins the next), and painted at present() only where
+// it differs from the picture before. Each layer is kept in an image of its own that
+// holds the layers below it as well: the face's edge and marks; the read-out and the
+// hour hand; the minute hand; the second hand, which is the picture. A
+// layer is repainted, within one rectangle, where one of its operations or of a
+// layer below changed; all of them whole when the size, resolution, back colour or
+// font changed. Every pixel comes out as painting the whole picture afresh makes it.
 class QtFaceSurface : public FaceSurface {
 public:
     // Receives the rectangle of the picture that present() changed, in
     // device-independent pixels of the surface; never called with an empty one.
     using Presented = std::function<void(const QRect& changed)>;
 
+    QtFaceSurface();
+    ~QtFaceSurface() override;
+    QtFaceSurface(const QtFaceSurface&) = delete;
+    QtFaceSurface& operator=(const QtFaceSurface&) = delete;
+
     // logicalSize: the client area in device-independent pixels; twipsX/twipsY: twips
     // per such pixel; dpr: device pixels per device-independent pixel.
     void setGeometry(QSize logicalSize, double twipsX, double twipsY, double devicePixelRatio);
     void setPresentedCallback(Presented callback) { m_Presented = std::move(callback); }
 
-    const QImage& image() const { return m_Image; }
+    // The picture shown.
+    const QImage& image() const { return m_Layers.back(); }
     const QFont& font() const { return m_Font; }
 
     double widthTwips() const override;
@@ -52,7 +60,7 @@ public:
     void setForeColor(Colour colour) override;
     void setPenWidth(int pixels) override;
     void clear() override;
-    void startMovingLayer() override;
+    void startLayer() override;
     void circle(TwipsPoint centre, std::int32_t radius) override;
     void line(TwipsPoint from, TwipsPoint to) override;
     void point(TwipsPoint at) override;
@@ -67,9 +75,9 @@ private:
         Kind kind = Kind::Point;
         double x1 = 0, y1 = 0; // centre, start, point or the text's top-left corner
         double x2 = 0, y2 = 0; // line end; the circle's radii
-        QString text;
-        QColor fore;
-        QColor fill;
+        std::string text;
+        QRgb fore = 0; // opaque, as the settings' colours are
+        QRgb fill = 0;
         int penWidth = 1;
 
         bool operator==(const DrawOp&) const = default;
@@ -89,34 +97,50 @@ private:
 
     struct Picture {
         PictureFrame frame;
-        std::vector<DrawOp> still;
-        std::vector<DrawOp> moving;
+        std::vector<std::vector<DrawOp>> layers;
     };
+    // Each a full image, so a picture keeps no more than this many.
+    static constexpr std::size_t kMaxLayers = 4;
 
     void record(DrawOp op);
     QPointF toPixels(TwipsPoint p) const;
     // A line's end moved to where a line of the pen's width comes out crisp.
     QPointF alignedForPen(QPointF p, int penWidth) const;
+    // The pixels text can touch, in device-independent pixels from its top-left
+    // corner (generous).
+    QRectF textBounds(const std::string& text) const;
     // The pixels an operation can touch, in device pixels (generous).
     QRect deviceBounds(const DrawOp& op) const;
-    // The device rectangle of everything that differs between two lists of operations.
-    QRect changedBounds(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after) const;
-    void allocate(const PictureFrame& frame);
-    // Paints ops over area (device pixels) of image, clipped to it.
-    void paintOps(QImage& image, const std::vector<DrawOp>& ops, const QRect& area) const;
+    // How a layer's operations differ between two pictures, in device pixels.
+    struct LayerChange {
+        QRect before;          // bounds of the operations that went or changed
+        QRect after;           // of those that came or changed
+        bool noneKept = true;  // no operation stayed the same
+    };
+    LayerChange changeOf(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after) const;
+    void allocate(const PictureFrame& frame, std::size_t layers);
+    // Paints ops over area (device pixels) of a layer's image, clipped to it.
+    void paintOps(std::size_t layer, const std::vector<DrawOp>& ops, const QRect& area);
     void paintOp(QPainter& painter, const DrawOp& op) const;
 
     QSize m_LogicalSize;
     double m_TwipsX = 15;
     double m_TwipsY = 15;
     double m_DevicePixelRatio = 1;
-    QImage m_Image; // the picture shown
-    QImage m_Still; // its still layer
+    // By layer, each with those below; the last is the picture. Never empty.
+    std::vector<QImage> m_Layers;
+    // A painter on each, kept active between pictures; after m_Layers, so they end
+    // before their images go.
+    std::vector<std::unique_ptr<QPainter>> m_Painters;
     // Text is measured at the image's resolution even before an image of the
     // current size exists.
     QImage m_MeasuringDevice;
     QFont m_Font;
     std::uint64_t m_FontGeneration = 0;
+    // Text extents in the current font and resolution, by text.
+    static constexpr std::size_t kMaxKeptExtents = 256;
+    std::unordered_map<std::string, TextExtent> m_Extents;
+    mutable std::unordered_map<std::string, QRectF> m_TextBounds; // by text, as textBounds()
     QColor m_Back = Qt::white;
     QColor m_Fill = Qt::white;
     QColor m_Fore = Qt::black;
@@ -124,9 +148,9 @@ private:
     Presented m_Presented;
 
     bool m_Recording = false;
-    bool m_RecordingMoving = false;
-    Picture m_Next;  // being recorded
-    Picture m_Shown; // in m_Image
+    std::size_t m_NextLayers = 1; // of m_Next's, the ones in use
+    Picture m_Next;  // being recorded; the picture before, emptied, between pictures
+    Picture m_Shown; // in m_Layers
     bool m_HaveShown = false;
 };
 

@@ -43,7 +43,7 @@ public:
         renew();
         m_Surface->clear();
     }
-    void startMovingLayer() override { m_Surface->startMovingLayer(); }
+    void startLayer() override { m_Surface->startLayer(); }
     void circle(TwipsPoint centre, std::int32_t radius) override { m_Surface->circle(centre, radius); }
     void line(TwipsPoint from, TwipsPoint to) override { m_Surface->line(from, to); }
     void point(TwipsPoint at) override { m_Surface->point(at); }
@@ -204,7 +204,7 @@ TEST(QtFaceSurfaceSettingsTest, ANewFontColourOrSizeRepaintsTheWholeFace)
     const auto picture = [&surface] {
         surface.clear();
         surface.printText({300, 300}, "12");
-        surface.startMovingLayer();
+        surface.startLayer();
         surface.line({750, 750}, {750, 150});
         surface.present();
     };
