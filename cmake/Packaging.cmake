@@ -41,11 +41,13 @@ The user interface is in Japanese.")
 #    (libqt6gui6 only recommends it);
 #  - sound-theme-freedesktop: the bell sound of the countdown alarm and chime;
 #  - a font covering Japanese, for the menu, the dialogs and the alarm text.
-# libcanberra-pulse plays that sound through PulseAudio (or PipeWire's
-# PulseAudio server); without it libcanberra falls back to ALSA.
+# libcanberra0 plays that sound (opened at the first beep, so dpkg-shlibdeps does
+# not see it; without it the clock rings the X bell), and libcanberra-pulse
+# through PulseAudio (or PipeWire's PulseAudio server); without it libcanberra
+# falls back to ALSA.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, sound-theme-freedesktop, fonts-ipafont-gothic | fonts-noto-cjk | fonts-japanese-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, libcanberra-pulse")
 
 include(CPack)

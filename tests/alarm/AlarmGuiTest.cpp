@@ -2,6 +2,7 @@
 // PulseAudio daemon (scripts/with-xvfb --wm --pulse): the alarm of a one-minute
 // countdown and the hourly chime, seen on the screen and heard on the sound server.
 // Leaves its screenshots in the build folder.
+#include "SilentServer.h"
 #include "SinkRecorder.h"
 #include "gui/GuiDriver.h"
 
@@ -191,6 +192,27 @@ TEST_F(AlarmGuiTest, TheChimeBeepsThreeTimesTwoSecondsApartAtThreeOClock)
         EXPECT_GT(beeps[i] - beeps[i - 1], 1.5) << "beep " << i;
         EXPECT_LT(beeps[i] - beeps[i - 1], 2.5) << "beep " << i;
     }
+}
+
+// A sound server that takes the connection and never answers: the chime's first
+// beep is stuck on it and the X bell rings in its place, and the stuck sound thread
+// holds up neither the end nor the settings written at it.
+TEST(HungSoundServerTest, TheClockChimesOnAndEndsAtOnceWithItsSettingsWritten)
+{
+    ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
+    const SilentServer hung;
+    ASSERT_TRUE(hung.listening());
+    ClockProcess clock;
+    QStringList environment = fakeTimeEnvironment(QStringLiteral("@2026-03-01 14:59:56"));
+    environment << QStringLiteral("PULSE_SERVER=") + QString::fromStdString(hung.address())
+                << QStringLiteral("CANBERRA_DRIVER=pulse");
+    ASSERT_TRUE(clock.launch(QStringLiteral("[General]\nBeep=-1\nTimer2=7\n"), environment).has_value());
+    // 15:00:02 to 15:00:06: three beeps, the first on the hung server.
+    pause(10'000);
+    ASSERT_TRUE(clock.running());
+    clock.terminate();
+    EXPECT_EQ(clock.waitForExit(), 0) << "did not end, or not cleanly";
+    EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("Timer2=7"))) << clock.readSettings().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SystemBeeper.h"
 
+#include "platform/CanberraSound.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -9,7 +11,7 @@ SystemBeeper::SystemBeeper() : SystemBeeper([] { QApplication::beep(); }) {}
 
 SystemBeeper::SystemBeeper(Bell fallback)
     : m_Fallback(std::move(fallback)),
-      m_Sound([this] {
+      m_Sound(std::make_unique<CanberraSound>(), [this] {
           // On the sound thread: hand the fallback over to the GUI thread.
           QMetaObject::invokeMethod(&m_GuiThread, [this] { m_Fallback(); }, Qt::QueuedConnection);
       })

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CanberraBell.h"
 #include "base/Beeper.h"
+#include "platform/SoundBell.h"
 
 #include <QObject>
 
@@ -10,10 +10,12 @@
 namespace maruclock {
 
 // The system beep: the desktop's bell sound, played by the sound server (the sound
-// theme's "bell" event through libcanberra). Where no sound server answers, it rings
-// the X bell instead: when there is none, when it refuses the sound, and when it has
-// not answered within kAnswerDeadline (a stopped or hung server). Each beep rings
-// one of the two, never both; beep() never waits for the server.
+// theme's "bell" event through libcanberra, loaded at the first beep). Where no
+// sound server answers, it rings the X bell instead: when there is none, when it
+// refuses the sound, and when the connection to it is not made within
+// kAnswerDeadline (a stopped or hung server). Each beep rings one of the two, never
+// both: a beep given up at the deadline is never played later, and one whose play
+// request is under way by then is left to the server. beep() never waits for it.
 //
 // Lives on the GUI thread and is used from it alone.
 class SystemBeeper : public Beeper {
@@ -33,7 +35,7 @@ public:
 private:
     Bell m_Fallback;
     QObject m_GuiThread; // receives the fallbacks that the sound thread asks for
-    CanberraBell m_Sound; // after m_GuiThread: it stops before m_GuiThread goes
+    SoundBell m_Sound;   // after m_GuiThread: it stops before m_GuiThread goes
 };
 
 } // namespace maruclock

@@ -38,6 +38,16 @@ void preferX11OnWayland()
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
+// Qt puts a window's image through X shared memory when it can, and before each
+// such put it waits for the server to finish with the last one (a round trip, two
+// more wake-ups a second). The face sends a few kilobytes a second, which go
+// through the socket for less, so that is the default unless the user chose.
+void preferImagesThroughTheSocket()
+{
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv)
@@ -68,6 +78,7 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s: no display to show the clock on: %s\n", name.c_str(), missing->c_str());
         return 1;
     }
+    preferImagesThroughTheSocket();
     QApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setApplicationName(QString::fromStdString(name));
