@@ -1,4 +1,5 @@
-// The clock's hot paths: painting the face on the real Qt surface, the 100 ms tick
+// The clock's hot paths: painting the face on the real Qt surface (once a second
+// with its layers kept, once a minute, afresh, and the countdown dial), the tick
 // that finds the second unchanged, and reading and writing the seventeen settings.
 #include "BenchSupport.h"
 
@@ -50,7 +51,10 @@ struct LoadedClock {
 };
 
 // One face per iteration, each a second later than the one before, so the hands
-// move as they do in the running clock. Args: side in pixels, device pixel ratio.
+// move as they do in the running clock: the still layers are kept and only the
+// second hand's rectangle is repainted, but for the minute hand every tenth face
+// and the read-out and hour hand every sixtieth. Args: side in pixels, device pixel
+// ratio.
 void BM_DrawClock(benchmark::State& state)
 {
     SetTime time;
@@ -65,11 +69,40 @@ void BM_DrawClock(benchmark::State& state)
 BENCHMARK(BM_DrawClock)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1})->Args({200, 2})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);
 
-// The countdown dial of the longest preset: sixty dots instead of the numerals.
+// One face a minute and a second later than the one before: each has a new
+// read-out and new hour, minute and second hands, so every layer above the face's
+// marks is repainted where they changed.
+void BM_DrawClockEveryMinute(benchmark::State& state)
+{
+    SetTime time;
+    LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
+    for (auto _ : state) {
+        for (int i = 0; i < 61; ++i)
+            time.nextSecond();
+        clock.window.onTick();
+    }
+}
+BENCHMARK(BM_DrawClockEveryMinute)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole face afresh, as after a resize, new colours or font, or a switch of
+// mode: here round and rectangular in turn, so that no kept layer can be used.
+void BM_DrawClockAfresh(benchmark::State& state)
+{
+    SetTime time;
+    LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
+    for (auto _ : state)
+        clock.window.onDoubleClick();
+}
+BENCHMARK(BM_DrawClockAfresh)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The countdown dial of the longest preset: sixty dots instead of the numerals, and
+// a read-out that changes every second, under the minute hand.
 void BM_DrawCountdown60(benchmark::State& state)
 {
     SetTime time;
-    LoadedClock clock(200, 1, time);
+    LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
     clock.settings.countdownMinutes[0] = 60;
     clock.window.onMenuCommand(MenuCommand::Countdown1);
     for (auto _ : state) {
@@ -77,9 +110,11 @@ void BM_DrawCountdown60(benchmark::State& state)
         clock.window.onTick();
     }
 }
-BENCHMARK(BM_DrawCountdown60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawCountdown60)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
 
-// Nine of every ten ticks find the second unchanged and must cost next to nothing.
+// A tick that finds the second unchanged (one that came a hair early, or after the
+// clock was set back) must cost next to nothing.
 void BM_TickSameSecondFakeClock(benchmark::State& state)
 {
     SetTime time;

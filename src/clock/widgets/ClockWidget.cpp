@@ -282,9 +282,12 @@ void ClockWidget::paintEvent(QPaintEvent* event)
         return;
     }
     // The sizable border, shown in rectangular mode; the round shape cuts it away.
-    painter.fillRect(rect(), palette().window());
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The face covers the rest, and most repaints lie within it.
+    if (!client.contains(event->rect())) {
+        painter.fillRect(rect(), palette().window());
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     painter.drawImage(client.topLeft(), m_Surface.image());
 }
 

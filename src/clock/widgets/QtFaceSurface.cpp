@@ -220,8 +220,9 @@ QRectF QtFaceSurface::textBounds(const std::string& text) const
 
 QRect QtFaceSurface::deviceBounds(const DrawOp& op) const
 {
-    // Half the pen, its round caps, and a pixel of antialiasing and of rounding.
-    const double reach = op.penWidth / 2.0 + 2;
+    // Half the pen (its round caps reach as far), and a pixel to spare: a pixel is
+    // touched where any of it lies within half the pen of the line.
+    const double reach = op.penWidth / 2.0 + 1;
     QRectF bounds;
     switch (op.kind) {
     case DrawOp::Kind::Circle:
