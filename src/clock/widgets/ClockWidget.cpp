@@ -75,8 +75,11 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     m_CaptionBar->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     connect(m_CaptionBar, &CaptionBar::closeClicked, this, &QWidget::close);
 
+    // Painted and sent at once rather than at the next turn of the event loop: a
+    // tick then takes one turn, without a posted update (an eventfd written, polled
+    // and read) between the tick and the picture.
     m_Surface.setPresentedCallback([this](const QRect& changed) {
-        update(changed.translated(clientRect().topLeft()));
+        repaint(changed.translated(clientRect().topLeft()));
         m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
     });
 
