@@ -109,11 +109,12 @@ bool saveVersion(const std::string& path, int which)
     return file.save();
 }
 
-// The child of the kill loop: saves the two versions in turn until it is killed.
-[[noreturn]] void runSettingsWriter(const std::string& path)
+// The child of the kill loop: saves the two versions in turn, starting with
+// firstVersion, until it is killed.
+[[noreturn]] void runSettingsWriter(const std::string& path, int firstVersion)
 {
-    for (int i = 0;; ++i)
-        saveVersion(path, (i + 1) % 2);
+    for (int i = firstVersion;; ++i)
+        saveVersion(path, i % 2);
 }
 
 TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
@@ -136,11 +137,14 @@ TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
     int sawFirst = 0;
     int sawSecond = 0;
     for (int i = 0; i < kKills; ++i) {
+        // Each writer starts with the version the file does not hold, so that any
+        // save it completes shows, however slow the machine makes its second one.
+        const int notOnDisk = readWholeFile(path).text == first ? 1 : 0;
         // No threads run in this process, so the child may carry on without exec.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            runSettingsWriter(path);
+            runSettingsWriter(path, notOnDisk);
         ::usleep(static_cast<useconds_t>(delayUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
