@@ -88,16 +88,16 @@ void WallClockTicker::arm()
     const Nanoseconds due = nextTick(now, m_Period);
 #ifdef __linux__
     if (m_Fd >= 0) {
-        itimerspec spec {};
-        spec.it_value.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(due).count());
-        spec.it_value.tv_nsec = static_cast<long>((due - std::chrono::seconds(spec.it_value.tv_sec)).count());
+        itimerspec expiry {};
+        expiry.it_value.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(due).count());
+        expiry.it_value.tv_nsec = static_cast<long>((due - std::chrono::seconds(expiry.it_value.tv_sec)).count());
         int flags = TFD_TIMER_ABSTIME | (m_CancelOnSet ? TFD_TIMER_CANCEL_ON_SET : 0);
-        int result = ::timerfd_settime(m_Fd, flags, &spec, nullptr);
+        int result = ::timerfd_settime(m_Fd, flags, &expiry, nullptr);
         if (result != 0 && errno == EINVAL && m_CancelOnSet) {
             // A kernel before 3.0: no cancellation on clock changes.
             m_CancelOnSet = false;
             flags = TFD_TIMER_ABSTIME;
-            result = ::timerfd_settime(m_Fd, flags, &spec, nullptr);
+            result = ::timerfd_settime(m_Fd, flags, &expiry, nullptr);
         }
         if (result == 0) {
             m_Notifier->setEnabled(true);
