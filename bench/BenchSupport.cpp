@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include <QPainter>
+
 namespace maruclock::bench {
 
 void SetTime::nextSecond()
@@ -16,6 +18,13 @@ void SetTime::nextSecond()
 SurfacePort::SurfacePort(int logicalPixels, double devicePixelRatio) : m_Size(logicalPixels, logicalPixels)
 {
     m_Surface.setGeometry(m_Size, kTwipsPerPixel, kTwipsPerPixel, devicePixelRatio);
+    m_Window = QImage(m_Size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    m_Window.setDevicePixelRatio(devicePixelRatio);
+    m_Surface.setPresentedCallback([this](const QRect& changed) {
+        QPainter painter(&m_Window);
+        painter.setClipRect(changed);
+        m_Surface.paint(painter, changed);
+    });
 }
 
 ShapeMetrics SurfacePort::shapeMetrics() const

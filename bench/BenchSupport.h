@@ -4,6 +4,7 @@
 #include "base/TimeSource.h"
 #include "clock/widgets/QtFaceSurface.h"
 
+#include <QImage>
 #include <QSize>
 
 namespace maruclock::bench {
@@ -22,8 +23,11 @@ private:
     LocalDateTime m_Now{2026, 3, 1, 10, 10, 20, 0};
 };
 
-// The clock window's port around the real Qt surface, with no window behind it:
-// what DrawClock costs without the expose that follows it.
+// The clock window's port around the real Qt surface, with an image in the
+// window's pixel format in place of the window: each rectangle the surface presents
+// is painted on it as the window's paint event does (a painter begun on it, clipped
+// to the rectangle), so DrawClock costs what the window pays but for sending the
+// pixels to the X server.
 class SurfacePort : public ClockView {
 public:
     // logicalPixels: the client area's side in device-independent pixels; twips
@@ -41,13 +45,14 @@ public:
     void repaintFromSurface() override {}
     void closeWindow() override {}
 
-    const QtFaceSurface& qtSurface() const { return m_Surface; }
+    const QImage& windowImage() const { return m_Window; }
 
     static constexpr double kTwipsPerPixel = 15;
 
 private:
     QSize m_Size;
     QtFaceSurface m_Surface;
+    QImage m_Window;
 };
 
 } // namespace maruclock::bench

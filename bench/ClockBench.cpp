@@ -63,8 +63,8 @@ void BM_DrawClock(benchmark::State& state)
         time.nextSecond();
         clock.window.onTick();
     }
-    benchmark::DoNotOptimize(clock.port.qtSurface().image().constBits());
-    state.counters["device_px"] = static_cast<double>(clock.port.qtSurface().image().width());
+    benchmark::DoNotOptimize(clock.port.windowImage().constBits());
+    state.counters["device_px"] = static_cast<double>(clock.port.windowImage().width());
 }
 BENCHMARK(BM_DrawClock)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1})->Args({200, 2})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);

@@ -17,12 +17,13 @@ void paintFace(FaceSurface& surface, const FaceModel& face)
             surface.printText(numeral.topLeft, numeral.text);
         for (const TwipsPoint& dot : face.dots)
             surface.point(dot);
+        // The marks change with the settings alone; the read-out and all hands but
+        // the last at most every few seconds; the last hand every second.
         surface.startLayer();
         surface.printText(face.readout.topLeft, face.readout.text);
         for (std::size_t i = 0; i < face.hands.size(); ++i) {
             const FaceHand& hand = face.hands[i];
-            // Each hand moves more often than the one before it.
-            if (i > 0)
+            if (i + 1 == face.hands.size())
                 surface.startLayer();
             surface.setPenWidth(hand.penWidthPx);
             surface.setForeColor(hand.colour);

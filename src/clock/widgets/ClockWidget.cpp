@@ -280,8 +280,8 @@ void ClockWidget::paintEvent(QPaintEvent* event)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
         const QRectF circle(box.x - client.left(), box.y - client.top(), box.width, box.height);
-        painter.drawImage(client.topLeft(),
-            m_RoundFace.cut(m_Surface.image(), circle, event->rect().translated(-client.topLeft())));
+        painter.drawImage(
+            client.topLeft(), m_RoundFace.cut(m_Surface, circle, event->rect().translated(-client.topLeft())));
         return;
     }
     // The sizable border, shown in rectangular mode; the round shape cuts it away.
@@ -291,7 +291,8 @@ void ClockWidget::paintEvent(QPaintEvent* event)
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    painter.drawImage(client.topLeft(), m_Surface.image());
+    painter.translate(client.topLeft());
+    m_Surface.paint(painter, event->rect().translated(-client.topLeft()));
 }
 
 void ClockWidget::resizeEvent(QResizeEvent*)

@@ -343,7 +343,7 @@ void QtFaceSurface::present()
     Picture& next = m_Next;
     const bool fresh = !m_HaveShown || !(next.frame == m_Shown.frame) || next.layers.size() != m_Shown.layers.size();
     if (fresh)
-        allocate(next.frame, next.layers.size());
+        allocate(next.frame, std::min(next.layers.size(), kImageLayers));
     // Bounds are taken at the new picture's resolution, with its font.
     m_Shown.frame = next.frame;
     const QRect whole = m_Layers.front().rect();
@@ -353,11 +353,12 @@ void QtFaceSurface::present()
         return;
     }
 
-    // Each layer's image holds the layers below it too; it is brought up to date
+    // Each kept layer's image holds the layers below it too; it is brought up to date
     // wherever it or one below changed: there the layer below (or the back colour)
     // is put back and the layer's operations are painted over it. Where a layer's
     // operations all changed, its image outside their old bounds is the layer below
-    // already, so only those bounds are put back (most seconds: the second hand's).
+    // already, so only those bounds are put back. The layers painted at each paint
+    // only add where they changed.
     QRect changed = fresh ? whole : QRect();
     for (std::size_t k = 0; k < next.layers.size(); ++k) {
         QRect restore = changed;
@@ -367,7 +368,7 @@ void QtFaceSurface::present()
             restore = (restore | (change.noneKept ? change.before : both)) & whole;
             changed = (changed | both) & whole;
         }
-        if (changed.isEmpty())
+        if (changed.isEmpty() || k >= m_Layers.size())
             continue;
         if (!restore.isEmpty()) {
             if (k == 0)
@@ -381,9 +382,34 @@ void QtFaceSurface::present()
     m_HaveShown = true;
 
     if (!changed.isEmpty() && m_Presented) {
-        const double dpr = m_Layers.back().devicePixelRatio();
+        const double dpr = m_Shown.frame.devicePixelRatio;
         m_Presented(QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr, changed.height() / dpr)
                 .toAlignedRect());
+    }
+}
+
+void QtFaceSurface::paint(QPainter& painter, const QRect& area) const
+{
+    const QImage& kept = m_Layers.back();
+    if (kept.isNull())
+        return;
+    painter.drawImage(QPointF(0, 0), kept);
+    if (m_Shown.layers.size() <= m_Layers.size())
+        return;
+    // A clip of the painter's own lets the raster engine write a line's pixels
+    // straight into the image: under the window's clip alone it blends them span
+    // by span, at twice the cost.
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(m_Font);
+    const double dpr = m_Shown.frame.devicePixelRatio;
+    const QRect device = QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
+    for (std::size_t k = m_Layers.size(); k < m_Shown.layers.size(); ++k) {
+        for (const DrawOp& op : m_Shown.layers[k]) {
+            if (deviceBounds(op).intersects(device))
+                paintOp(painter, op);
+        }
     }
 }
 

@@ -19,19 +19,21 @@ class QPainter;
 
 namespace maruclock {
 
-// The clock window's persistent drawing surface: an image in device pixels that only
-// DrawClock paints into and that the window copies on expose, antialiased. Lines
-// of a whole number of device pixels are aligned to the device pixels, so that
-// upright and level hands show their colour unblended.
+// The clock window's persistent drawing surface, in device pixels, antialiased.
+// Lines of a whole number of device pixels are aligned to the device pixels, so
+// that upright and level hands show their colour unblended.
 //
 // Each picture (clear() to present()) is recorded as lists of drawing operations,
-// one per layer (startLayer() begins the next), and painted at present() only where
-// it differs from the picture before. Each layer is kept in an image of its own that
-// holds the layers below it as well: the face's edge and marks; the read-out and the
-// hour hand; the minute hand; the second hand, which is the picture. A
-// layer is repainted, within one rectangle, where one of its operations or of a
-// layer below changed; all of them whole when the size, resolution, back colour or
-// font changed. Every pixel comes out as painting the whole picture afresh makes it.
+// one per layer (startLayer() begins the next), and compared at present() with the
+// picture before. The first two layers are kept in images, each holding the layers
+// below it as well: the face's edge and marks; the read-out and the hands that move
+// at most every few seconds. Such an image is repainted, within one rectangle, where
+// one of its operations or of a layer below changed; both whole when the size,
+// resolution, back colour or font changed. The layers above (the second hand: lines
+// and points, no text) are kept as operations only and painted over the kept image
+// whenever the window is painted, so a second costs the window one copy of the
+// second hand's rectangle and a line, and no image of its own. Every pixel comes out
+// as painting the whole picture afresh makes it.
 class QtFaceSurface : public FaceSurface {
 public:
     // Receives the rectangle of the picture that present() changed, in
@@ -48,8 +50,14 @@ public:
     void setGeometry(QSize logicalSize, double twipsX, double twipsY, double devicePixelRatio);
     void setPresentedCallback(Presented callback) { m_Presented = std::move(callback); }
 
-    // The picture shown.
-    const QImage& image() const { return m_Layers.back(); }
+    // Paints the picture within area (device-independent pixels of the surface) on
+    // a painter whose origin is the surface's top-left corner and whose device has
+    // the surface's device pixel ratio. Leaves the painter's pen, brush and hints
+    // changed.
+    void paint(QPainter& painter, const QRect& area) const;
+    // The picture's size in device pixels.
+    QSize deviceSize() const { return m_Shown.frame.deviceSize; }
+    double devicePixelRatio() const { return m_Shown.frame.devicePixelRatio; }
     const QFont& font() const { return m_Font; }
 
     double widthTwips() const override;
@@ -99,8 +107,10 @@ private:
         PictureFrame frame;
         std::vector<std::vector<DrawOp>> layers;
     };
-    // Each a full image, so a picture keeps no more than this many.
-    static constexpr std::size_t kMaxLayers = 4;
+    static constexpr std::size_t kMaxLayers = 3;
+    // Of those, the ones kept in images (each a full image); the rest are painted
+    // at each paint.
+    static constexpr std::size_t kImageLayers = 2;
 
     void record(DrawOp op);
     QPointF toPixels(TwipsPoint p) const;
@@ -127,7 +137,8 @@ private:
     double m_TwipsX = 15;
     double m_TwipsY = 15;
     double m_DevicePixelRatio = 1;
-    // By layer, each with those below; the last is the picture. Never empty.
+    // By layer, each with those below, for the first kImageLayers layers of the
+    // picture shown. Never empty.
     std::vector<QImage> m_Layers;
     // A painter on each, kept active between pictures; after m_Layers, so they end
     // before their images go.

@@ -1,17 +1,18 @@
 #include "RoundFaceImage.h"
 
-#include <QPainter>
+#include "QtFaceSurface.h"
 
-#include <cstring>
+#include <QPainter>
 
 namespace maruclock {
 
-const QImage& RoundFaceImage::cut(const QImage& face, const QRectF& circle, const QRect& area)
+const QImage& RoundFaceImage::cut(const QtFaceSurface& face, const QRectF& circle, const QRect& area)
 {
+    const QSize size = face.deviceSize();
     const double dpr = face.devicePixelRatio();
-    if (m_Mask.size() != face.size() || m_Mask.devicePixelRatio() != dpr || m_Circle != circle) {
+    if (m_Mask.size() != size || m_Mask.devicePixelRatio() != dpr || m_Circle != circle) {
         m_Circle = circle;
-        m_Mask = QImage(face.size(), QImage::Format_ARGB32_Premultiplied);
+        m_Mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_Mask.setDevicePixelRatio(dpr);
         m_Mask.fill(Qt::transparent);
         QPainter painter(&m_Mask);
@@ -20,21 +21,20 @@ const QImage& RoundFaceImage::cut(const QImage& face, const QRectF& circle, cons
         painter.setBrush(Qt::white);
         painter.drawEllipse(circle);
         painter.end();
-        m_Cut = QImage(face.size(), QImage::Format_ARGB32_Premultiplied);
+        m_Cut = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_Cut.setDevicePixelRatio(dpr);
     }
     const QRect device
         = QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect() & m_Cut.rect();
     if (device.isEmpty())
         return m_Cut;
-    const auto bytes = static_cast<std::size_t>(device.width()) * 4;
-    for (int y = device.top(); y <= device.bottom(); ++y)
-        std::memcpy(m_Cut.scanLine(y) + device.left() * 4, m_Mask.constScanLine(y) + device.left() * 4, bytes);
-    // The face's pixels, each scaled by the circle's coverage there.
+    // The face's pixels, then each scaled by the circle's coverage there.
     QPainter painter(&m_Cut);
-    painter.setClipRect(QRectF(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.drawImage(0, 0, face);
+    const QRectF logical(device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr);
+    painter.setClipRect(logical);
+    face.paint(painter, logical.toAlignedRect());
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, m_Mask);
     return m_Cut;
 }
 

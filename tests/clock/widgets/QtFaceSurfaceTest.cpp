@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 
 #include <memory>
 #include <optional>
@@ -23,13 +24,53 @@ namespace {
 
 constexpr double kTwips = 15;
 
+// The whole picture, as the window shows it after painting it all.
+QImage pictureOf(const QtFaceSurface& surface)
+{
+    QImage image(surface.deviceSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(surface.devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    surface.paint(painter, QRectF(QPointF(0, 0), QSizeF(image.size()) / image.devicePixelRatio()).toAlignedRect());
+    return image;
+}
+
+// The window's own picture as the clock window keeps it: painted whole when the
+// size changes and otherwise only within each rectangle the surface presents.
+class WindowPicture {
+public:
+    explicit WindowPicture(QtFaceSurface& surface) : m_Surface(surface)
+    {
+        surface.setPresentedCallback([this](const QRect& rect) {
+            changed = rect;
+            ++presents;
+            if (m_Image.size() != m_Surface.deviceSize()) {
+                m_Image = pictureOf(m_Surface);
+                return;
+            }
+            QPainter painter(&m_Image);
+            painter.setClipRect(rect);
+            m_Surface.paint(painter, rect);
+        });
+    }
+
+    const QImage& image() const { return m_Image; }
+
+    std::optional<QRect> changed; // the last rectangle presented
+    int presents = 0;
+
+private:
+    QtFaceSurface& m_Surface;
+    QImage m_Image;
+};
+
 // Paints every picture on a new QtFaceSurface: the picture as painting it whole
 // makes it. Keeps what was set on it for the next.
 class AfreshSurface : public FaceSurface {
 public:
     AfreshSurface(QSize size, double dpr) : m_Size(size), m_Dpr(dpr) { renew(); }
 
-    const QImage& image() const { return m_Surface->image(); }
+    QImage image() const { return pictureOf(*m_Surface); }
 
     double widthTwips() const override { return m_Surface->widthTwips(); }
     double heightTwips() const override { return m_Surface->heightTwips(); }
@@ -130,12 +171,8 @@ TEST_P(QtFaceSurfaceTest, EveryPictureIsAsPaintedAfreshAndChangesOnlyWhereItSays
     const SurfaceCase& c = GetParam();
     QtFaceSurface kept;
     kept.setGeometry(c.size, kTwips, kTwips, c.dpr);
-    std::optional<QRect> changed;
-    int presents = 0;
-    kept.setPresentedCallback([&](const QRect& rect) {
-        changed = rect;
-        ++presents;
-    });
+    WindowPicture window(kept);
+    std::optional<QRect>& changed = window.changed;
     AfreshSurface afresh(c.size, c.dpr);
 
     FakeTimeSource time{at(10, 59, 50, 300)};
@@ -155,21 +192,18 @@ TEST_P(QtFaceSurfaceTest, EveryPictureIsAsPaintedAfreshAndChangesOnlyWhereItSays
         keptClock.onMenuCommand(MenuCommand::Countdown1);
         afreshClock.onMenuCommand(MenuCommand::Countdown1);
     }
-    ASSERT_EQ(firstDifference(kept.image(), afresh.image()), std::nullopt) << "first picture";
+    ASSERT_EQ(firstDifference(window.image(), afresh.image()), std::nullopt) << "first picture";
 
     for (int second = 1; second <= 20; ++second) {
         SCOPED_TRACE("second " + std::to_string(second));
-        const QImage before = kept.image().copy();
         changed.reset();
         time.advance(1000);
         keptClock.onTick();
         afreshClock.onTick();
-        ASSERT_EQ(kept.image().size(), afresh.image().size());
-        EXPECT_EQ(describe(firstDifference(kept.image(), afresh.image())), "") << "differs from the picture afresh";
-        // What the window is told to show again covers every pixel that changed.
+        // The window, repainted only where it was told, shows the picture afresh.
         ASSERT_TRUE(changed.has_value()) << "the hands moved, yet nothing was presented";
-        const QRect device = QRectF(QPointF(changed->topLeft()) * c.dpr, QSizeF(changed->size()) * c.dpr).toAlignedRect();
-        EXPECT_EQ(describe(firstDifference(before, kept.image(), device)), "") << "changed outside the presented rectangle";
+        ASSERT_EQ(window.image().size(), afresh.image().size());
+        EXPECT_EQ(describe(firstDifference(window.image(), afresh.image())), "") << "differs from the picture afresh";
         // Far from the whole face: the rectangle of the hands that moved.
         if (second % 10 != 0) {
             EXPECT_LT(changed->width() * changed->height(), c.size.width() * c.size.height() / 2);
@@ -177,9 +211,9 @@ TEST_P(QtFaceSurfaceTest, EveryPictureIsAsPaintedAfreshAndChangesOnlyWhereItSays
     }
 
     // The same picture again presents nothing.
-    const int presentsBefore = presents;
+    const int presentsBefore = window.presents;
     keptClock.onResize();
-    EXPECT_EQ(presents, presentsBefore);
+    EXPECT_EQ(window.presents, presentsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, QtFaceSurfaceTest,
@@ -221,12 +255,12 @@ TEST(QtFaceSurfaceSettingsTest, ANewFontColourOrSizeRepaintsTheWholeFace)
         changed.reset();
         change();
         picture();
-        EXPECT_EQ(changed, std::optional(surface.image().rect()));
+        EXPECT_EQ(changed, std::optional(QRect(QPoint(0, 0), surface.deviceSize())));
     };
     changes("font", [&] { surface.setFont({"DejaVu Serif", 12, true, false}); });
     changes("back colour", [&] { surface.setBackColor(0x00FF00); });
     changes("size", [&] { surface.setGeometry({120, 90}, kTwips, kTwips, 1); });
-    EXPECT_EQ(surface.image().size(), QSize(120, 90));
+    EXPECT_EQ(surface.deviceSize(), QSize(120, 90));
 }
 
 // A hand that stands upright or level, checked across its middle: every pixel
@@ -262,7 +296,7 @@ TEST_P(CrispLinesTest, UprightAndLevelHandsShowTheirColourUnblended)
         {"HourColor", "65280"}};
     clock.load(store, Font{"DejaVu Sans", 9, false, false});
 
-    const QImage& image = surface.image();
+    const QImage image = pictureOf(surface);
     const QColor colour = c.secondHand ? QColor(255, 0, 0) : QColor(0, 0, 255);
     const double radius = std::min(c.size.width(), c.size.height()) * 0.39; // both hands
     // Across the hand at 60 % of its length, within 6 device pixels of its line.
