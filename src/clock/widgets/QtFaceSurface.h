@@ -26,10 +26,11 @@ namespace maruclock {
 // Each picture (clear() to present()) is recorded as lists of drawing operations,
 // one per layer (startLayer() begins the next), and compared at present() with the
 // picture before. The first two layers are kept in images, each holding the layers
-// below it as well: the face's edge and marks; the read-out and the hands that move
-// at most every few seconds. Such an image is repainted, within one rectangle, where
-// one of its operations or of a layer below changed; both whole when the size,
-// resolution, back colour or font changed. The layers above (the second hand: lines
+// below it as well: the face's edge and marks; the read-out and the hands but the
+// second hand (in clock mode these change every few seconds at most). Such an
+// image is repainted, within one rectangle, where one of its operations or of a
+// layer below changed; both whole when the size, resolution, back colour or font
+// changed. The layers above (the second hand: lines
 // and points, no text) are kept as operations only and painted over the kept image
 // whenever the window is painted, so a second costs the window one copy of the
 // second hand's rectangle and a line, and no image of its own. Every pixel comes out
@@ -52,8 +53,8 @@ public:
 
     // Paints the picture within area (device-independent pixels of the surface) on
     // a painter whose origin is the surface's top-left corner and whose device has
-    // the surface's device pixel ratio. Leaves the painter's pen, brush and hints
-    // changed.
+    // the surface's device pixel ratio. Leaves the painter's pen, brush, font,
+    // hints and clip changed.
     void paint(QPainter& painter, const QRect& area) const;
     // The picture's size in device pixels.
     QSize deviceSize() const { return m_Shown.frame.deviceSize; }
