@@ -1,9 +1,9 @@
 #include "CaptionBar.h"
 
+#include "CloseButton.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStyle>
-#include <QToolButton>
 
 namespace maruclock {
 
@@ -27,16 +27,14 @@ void CaptionBar::build()
     row->setSpacing(1);
     row->addStretch();
 
-    auto* close = new QToolButton(this);
+    auto* close = new CloseButton(this);
     close->setObjectName(QStringLiteral("close"));
-    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
     // An icon alone; assistive technology is told what it does.
     close->setAccessibleName(QStringLiteral("閉じる"));
-    close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(close);
-    connect(close, &QToolButton::clicked, this, &CaptionBar::closeClicked);
+    connect(close, &CloseButton::clicked, this, &CaptionBar::closeClicked);
 }
 
 void CaptionBar::paintEvent(QPaintEvent*)
