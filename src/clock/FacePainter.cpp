@@ -17,10 +17,9 @@ void paintFace(FaceSurface& surface, const FaceModel& face)
             surface.printText(numeral.topLeft, numeral.text);
         for (const TwipsPoint& dot : face.dots)
             surface.point(dot);
-        // The marks change with the settings alone; in clock mode the read-out and
-        // all hands but the last change every few seconds at most, the last hand
-        // every second (in countdown mode the read-out changes every second too).
-        surface.startLayer();
+        // In clock mode the read-out and all hands but the last change every few
+        // seconds at most, the last hand every second (in countdown mode the
+        // read-out changes every second too).
         surface.printText(face.readout.topLeft, face.readout.text);
         for (std::size_t i = 0; i < face.hands.size(); ++i) {
             const FaceHand& hand = face.hands[i];

@@ -39,9 +39,9 @@ public:
     // Starts a new picture: the whole surface in the back colour.
     virtual void clear() = 0;
     // Begins the next layer of the picture: what is drawn from here on changes more
-    // often than what came before (the face's marks; the read-out and the hour hand;
-    // the minute hand; the second hand). A surface may keep the layers below for the
-    // next picture; what is drawn is the same without the call.
+    // often than what came before (the marks, the read-out and the hour and minute
+    // hands; the second hand). A surface may keep the layers below for the next
+    // picture; what is drawn is the same without the call.
     virtual void startLayer() {}
     virtual void circle(TwipsPoint centre, std::int32_t radius) = 0;
     virtual void line(TwipsPoint from, TwipsPoint to) = 0;

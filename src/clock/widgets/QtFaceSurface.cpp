@@ -24,18 +24,6 @@ void setResolution(QImage& image, double twipsX, double twipsY)
     image.setDotsPerMeterY(qRound(1440.0 / twipsY / kMetresPerInch));
 }
 
-// Copies area (device pixels, inside both) from one image to another of the same
-// size and format.
-void copyArea(const QImage& from, QImage& to, const QRect& area)
-{
-    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
-    const qsizetype stride = to.bytesPerLine();
-    const uchar* source = from.constBits() + area.top() * stride + area.left() * 4;
-    uchar* target = to.bits() + area.top() * stride + area.left() * 4;
-    for (int y = 0; y < area.height(); ++y, source += stride, target += stride)
-        std::memcpy(target, source, bytes);
-}
-
 // Fills area (device pixels) with the pixel that QImage::fill gives the colour.
 void fillArea(QImage& image, const QRect& area, const QColor& colour)
 {
@@ -50,7 +38,7 @@ void fillArea(QImage& image, const QRect& area, const QColor& colour)
 
 } // namespace
 
-QtFaceSurface::QtFaceSurface() : m_Layers(1), m_Painters(1) {}
+QtFaceSurface::QtFaceSurface() = default;
 
 QtFaceSurface::~QtFaceSurface() = default;
 
@@ -261,20 +249,16 @@ QtFaceSurface::LayerChange QtFaceSurface::changeOf(const std::vector<DrawOp>& be
     return change;
 }
 
-void QtFaceSurface::allocate(const PictureFrame& frame, std::size_t layers)
+void QtFaceSurface::allocate(const PictureFrame& frame)
 {
     // A painter holds its image's size and resolution from its start.
-    m_Painters.clear();
-    m_Layers.resize(std::max<std::size_t>(layers, 1));
-    m_Painters.resize(m_Layers.size());
-    for (QImage& image : m_Layers) {
-        if (image.size() != frame.deviceSize)
-            image = frame.deviceSize.isEmpty() ? QImage() : QImage(frame.deviceSize, kFormat);
-        if (image.isNull())
-            continue;
-        image.setDevicePixelRatio(frame.devicePixelRatio);
-        setResolution(image, frame.twipsX, frame.twipsY);
-    }
+    m_KeptPainter.reset();
+    if (m_Kept.size() != frame.deviceSize)
+        m_Kept = frame.deviceSize.isEmpty() ? QImage() : QImage(frame.deviceSize, kFormat);
+    if (m_Kept.isNull())
+        return;
+    m_Kept.setDevicePixelRatio(frame.devicePixelRatio);
+    setResolution(m_Kept, frame.twipsX, frame.twipsY);
 }
 
 void QtFaceSurface::paintOp(QPainter& painter, const DrawOp& op) const
@@ -304,23 +288,21 @@ void QtFaceSurface::paintOp(QPainter& painter, const DrawOp& op) const
     }
 }
 
-void QtFaceSurface::paintOps(std::size_t layer, const std::vector<DrawOp>& ops, const QRect& area)
+void QtFaceSurface::paintKept(const std::vector<DrawOp>& ops, const QRect& area)
 {
     if (ops.empty())
         return;
-    QImage& image = m_Layers[layer];
     // Kept from one picture to the next: starting a painter costs more than a
     // second hand.
-    std::unique_ptr<QPainter>& kept = m_Painters[layer];
-    if (!kept) {
-        kept = std::make_unique<QPainter>(&image);
-        kept->setRenderHint(QPainter::Antialiasing);
-        kept->setRenderHint(QPainter::TextAntialiasing);
-        kept->setFont(m_Font);
+    if (!m_KeptPainter) {
+        m_KeptPainter = std::make_unique<QPainter>(&m_Kept);
+        m_KeptPainter->setRenderHint(QPainter::Antialiasing);
+        m_KeptPainter->setRenderHint(QPainter::TextAntialiasing);
+        m_KeptPainter->setFont(m_Font);
     }
-    QPainter& painter = *kept;
-    const double dpr = image.devicePixelRatio();
-    const bool whole = area == image.rect();
+    QPainter& painter = *m_KeptPainter;
+    const double dpr = m_Kept.devicePixelRatio();
+    const bool whole = area == m_Kept.rect();
     if (whole) {
         painter.setClipping(false);
     } else {
@@ -329,9 +311,38 @@ void QtFaceSurface::paintOps(std::size_t layer, const std::vector<DrawOp>& ops, 
         painter.setClipRect(QRectF(area.x() / dpr, area.y() / dpr, area.width() / dpr, area.height() / dpr));
     }
     for (const DrawOp& op : ops) {
-        if (whole || deviceBounds(op).intersects(area))
+        if (!whole && fillsAlone(op, area))
+            fillArea(m_Kept, area, QColor::fromRgb(op.fill));
+        else if (whole || deviceBounds(op).intersects(area))
             paintOp(painter, op);
     }
+}
+
+bool QtFaceSurface::fillsAlone(const DrawOp& op, const QRect& area) const
+{
+    if (op.kind != DrawOp::Kind::Circle)
+        return false;
+    // Inside the pen's inner edge, less a device pixel and a half for antialiasing,
+    // the circle paints its opaque fill and nothing else; a rectangle whose corners
+    // lie there lies there whole, as the ellipse is convex.
+    const double dpr = m_Shown.frame.devicePixelRatio;
+    const double inset = op.penWidth * dpr / 2 + 1.5;
+    const double rx = op.x2 * dpr - inset;
+    const double ry = op.y2 * dpr - inset;
+    if (rx <= 0 || ry <= 0)
+        return false;
+    const double cx = op.x1 * dpr;
+    const double cy = op.y1 * dpr;
+    const auto inside = [&](double x, double y) {
+        const double dx = (x - cx) / rx;
+        const double dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    };
+    const double left = area.left();
+    const double top = area.top();
+    const double right = left + area.width();
+    const double bottom = top + area.height();
+    return inside(left, top) && inside(right, top) && inside(left, bottom) && inside(right, bottom);
 }
 
 void QtFaceSurface::present()
@@ -343,40 +354,35 @@ void QtFaceSurface::present()
     Picture& next = m_Next;
     const bool fresh = !m_HaveShown || !(next.frame == m_Shown.frame) || next.layers.size() != m_Shown.layers.size();
     if (fresh)
-        allocate(next.frame, std::min(next.layers.size(), kImageLayers));
+        allocate(next.frame);
     // Bounds are taken at the new picture's resolution, with its font.
     m_Shown.frame = next.frame;
-    const QRect whole = m_Layers.front().rect();
+    const QRect whole = m_Kept.rect();
     if (whole.isEmpty()) {
         std::swap(m_Shown, m_Next);
         m_HaveShown = true;
         return;
     }
 
-    // Each kept layer's image holds the layers below it too; it is brought up to date
-    // wherever it or one below changed: there the layer below (or the back colour)
-    // is put back and the layer's operations are painted over it. Where a layer's
-    // operations all changed, its image outside their old bounds is the layer below
+    // The kept image is brought up to date where its layer changed: there the back
+    // colour is put back and the layer's operations are painted over it. Where all
+    // of them changed, the image outside their old bounds is the back colour
     // already, so only those bounds are put back. The layers painted at each paint
     // only add where they changed.
-    QRect changed = fresh ? whole : QRect();
-    for (std::size_t k = 0; k < next.layers.size(); ++k) {
-        QRect restore = changed;
-        if (!fresh) {
-            const LayerChange change = changeOf(m_Shown.layers[k], next.layers[k]);
-            const QRect both = change.before | change.after;
-            restore = (restore | (change.noneKept ? change.before : both)) & whole;
-            changed = (changed | both) & whole;
-        }
-        if (changed.isEmpty() || k >= m_Layers.size())
-            continue;
-        if (!restore.isEmpty()) {
-            if (k == 0)
-                fillArea(m_Layers[0], restore, next.frame.back);
-            else
-                copyArea(m_Layers[k - 1], m_Layers[k], restore);
-        }
-        paintOps(k, next.layers[k], changed);
+    QRect changed = whole;
+    QRect restore = whole;
+    if (!fresh) {
+        const LayerChange change = changeOf(m_Shown.layers.front(), next.layers.front());
+        changed = (change.before | change.after) & whole;
+        restore = (change.noneKept ? change.before : changed) & whole;
+    }
+    if (!restore.isEmpty())
+        fillArea(m_Kept, restore, next.frame.back);
+    if (!changed.isEmpty())
+        paintKept(next.layers.front(), changed);
+    for (std::size_t k = 1; !fresh && k < next.layers.size(); ++k) {
+        const LayerChange change = changeOf(m_Shown.layers[k], next.layers[k]);
+        changed = (changed | change.before | change.after) & whole;
     }
     std::swap(m_Shown, m_Next);
     m_HaveShown = true;
@@ -390,11 +396,10 @@ void QtFaceSurface::present()
 
 void QtFaceSurface::paint(QPainter& painter, const QRect& area) const
 {
-    const QImage& kept = m_Layers.back();
-    if (kept.isNull())
+    if (m_Kept.isNull())
         return;
-    painter.drawImage(QPointF(0, 0), kept);
-    if (m_Shown.layers.size() <= m_Layers.size())
+    painter.drawImage(QPointF(0, 0), m_Kept);
+    if (m_Shown.layers.size() < 2)
         return;
     // A clip of the painter's own lets the raster engine write a line's pixels
     // straight into the image: under the window's clip alone it blends them span
@@ -405,7 +410,7 @@ void QtFaceSurface::paint(QPainter& painter, const QRect& area) const
     painter.setFont(m_Font);
     const double dpr = m_Shown.frame.devicePixelRatio;
     const QRect device = QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
-    for (std::size_t k = m_Layers.size(); k < m_Shown.layers.size(); ++k) {
+    for (std::size_t k = 1; k < m_Shown.layers.size(); ++k) {
         for (const DrawOp& op : m_Shown.layers[k]) {
             if (deviceBounds(op).intersects(device))
                 paintOp(painter, op);

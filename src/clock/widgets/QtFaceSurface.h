@@ -25,16 +25,16 @@ namespace maruclock {
 //
 // Each picture (clear() to present()) is recorded as lists of drawing operations,
 // one per layer (startLayer() begins the next), and compared at present() with the
-// picture before. The first two layers are kept in images, each holding the layers
-// below it as well: the face's edge and marks; the read-out and the hands but the
-// second hand (in clock mode these change every few seconds at most). Such an
-// image is repainted, within one rectangle, where one of its operations or of a
-// layer below changed; both whole when the size, resolution, back colour or font
-// changed. The layers above (the second hand: lines
-// and points, no text) are kept as operations only and painted over the kept image
-// whenever the window is painted, so a second costs the window one copy of the
-// second hand's rectangle and a line, and no image of its own. Every pixel comes out
-// as painting the whole picture afresh makes it.
+// picture before. The first layer (the face's edge and marks, the read-out and the
+// hands but the second hand: in clock mode it changes every few seconds at most) is
+// kept in an image, repainted within one rectangle where one of its operations
+// changed, and whole when the size, resolution, back colour or font changed;
+// within the circle's inside such a repaint fills rather than draws the circle.
+// The layer above (the second hand: lines and points, no text) is kept as
+// operations only and painted over the kept image whenever the window is painted,
+// so a second costs the window one copy of the second hand's rectangle and a line,
+// and no image of its own. Every pixel comes out as painting the whole picture
+// afresh makes it.
 class QtFaceSurface : public FaceSurface {
 public:
     // Receives the rectangle of the picture that present() changed, in
@@ -108,10 +108,8 @@ private:
         PictureFrame frame;
         std::vector<std::vector<DrawOp>> layers;
     };
-    static constexpr std::size_t kMaxLayers = 3;
-    // Of those, the ones kept in images (each a full image); the rest are painted
-    // at each paint.
-    static constexpr std::size_t kImageLayers = 2;
+    // The first is kept in an image, the rest are painted at each paint.
+    static constexpr std::size_t kMaxLayers = 2;
 
     void record(DrawOp op);
     QPointF toPixels(TwipsPoint p) const;
@@ -129,21 +127,23 @@ private:
         bool noneKept = true;  // no operation stayed the same
     };
     LayerChange changeOf(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after) const;
-    void allocate(const PictureFrame& frame, std::size_t layers);
-    // Paints ops over area (device pixels) of a layer's image, clipped to it.
-    void paintOps(std::size_t layer, const std::vector<DrawOp>& ops, const QRect& area);
+    void allocate(const PictureFrame& frame);
+    // Paints ops over area (device pixels) of the kept image, clipped to it.
+    void paintKept(const std::vector<DrawOp>& ops, const QRect& area);
     void paintOp(QPainter& painter, const DrawOp& op) const;
+    // Whether op paints area (device pixels) with its fill colour alone: a circle's
+    // inside, which a repaint within it fills rather than drawing the circle.
+    bool fillsAlone(const DrawOp& op, const QRect& area) const;
 
     QSize m_LogicalSize;
     double m_TwipsX = 15;
     double m_TwipsY = 15;
     double m_DevicePixelRatio = 1;
-    // By layer, each with those below, for the first kImageLayers layers of the
-    // picture shown. Never empty.
-    std::vector<QImage> m_Layers;
-    // A painter on each, kept active between pictures; after m_Layers, so they end
-    // before their images go.
-    std::vector<std::unique_ptr<QPainter>> m_Painters;
+    // The first layer of the picture shown.
+    QImage m_Kept;
+    // A painter on it, kept active between pictures; after m_Kept, so that it ends
+    // before its image goes.
+    std::unique_ptr<QPainter> m_KeptPainter;
     // Text is measured at the image's resolution even before an image of the
     // current size exists.
     QImage m_MeasuringDevice;
@@ -162,7 +162,7 @@ private:
     bool m_Recording = false;
     std::size_t m_NextLayers = 1; // of m_Next's, the ones in use
     Picture m_Next;  // being recorded; the picture before, emptied, between pictures
-    Picture m_Shown; // in m_Layers
+    Picture m_Shown; // its first layer in m_Kept
     bool m_HaveShown = false;
 };
 

@@ -263,6 +263,42 @@ TEST(QtFaceSurfaceSettingsTest, ANewFontColourOrSizeRepaintsTheWholeFace)
     EXPECT_EQ(surface.deviceSize(), QSize(120, 90));
 }
 
+// A repaint within the circle's inside fills rather than draws the circle; beside
+// the ring it must draw it, or the ring's antialiased inner edge comes out wrong.
+TEST(QtFaceSurfaceCircleTest, RepaintsNearTheRingAreAsPaintedAfresh)
+{
+    const QSize size(100, 100);
+    for (const double dpr : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE("device pixel ratio " + std::to_string(dpr));
+        QtFaceSurface kept;
+        kept.setGeometry(size, kTwips, kTwips, dpr);
+        WindowPicture window(kept);
+        AfreshSurface afresh(size, dpr);
+        // A ring of radius 40 px and pen 4 px about (50, 50), so its inside ends 38 px
+        // out; a short mark on the level whose end lies `gap` pixels within that.
+        const auto picture = [](FaceSurface& surface, int gap) {
+            surface.setBackColor(0xC0C0C0);
+            surface.setFillColor(0x00FFFF);
+            surface.clear();
+            surface.setPenWidth(4);
+            surface.setForeColor(0x000000);
+            surface.circle({750, 750}, 600);
+            surface.setPenWidth(1);
+            surface.setForeColor(0x0000FF);
+            const std::int32_t end = 750 + (38 - gap) * static_cast<std::int32_t>(kTwips);
+            surface.line({end - 45, 750}, {end, 750});
+            surface.startLayer();
+            surface.present();
+        };
+        for (int gap = 12; gap >= 0; --gap) {
+            SCOPED_TRACE("gap " + std::to_string(gap));
+            picture(kept, gap);
+            picture(afresh, gap);
+            EXPECT_EQ(describe(firstDifference(window.image(), afresh.image())), "");
+        }
+    }
+}
+
 // A hand that stands upright or level, checked across its middle: every pixel
 // there that is not the back colour is the hand's own colour, and there are as
 // many as the hand is wide in device pixels.
