@@ -1,5 +1,5 @@
 // The clock's hot paths: painting the face on the real Qt surface (once a second
-// with its layers kept, once a minute, afresh, and the countdown dial), the tick
+// with its still face kept, once a minute, afresh, and the countdown dial), the tick
 // that finds the second unchanged, and reading and writing the seventeen settings.
 #include "BenchSupport.h"
 
@@ -51,7 +51,7 @@ struct LoadedClock {
 };
 
 // One face per iteration, each a second later than the one before, so the hands
-// move as they do in the running clock: the still layers are kept and only the
+// move as they do in the running clock: the still face is kept and only the
 // second hand's rectangle is repainted, but for the minute hand every tenth face
 // and the read-out and hour hand every sixtieth. Args: side in pixels, device pixel
 // ratio.
@@ -70,8 +70,8 @@ BENCHMARK(BM_DrawClock)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1}
     ->Unit(benchmark::kMicrosecond);
 
 // One face a minute and a second later than the one before: each has a new
-// read-out and new hour, minute and second hands, so every layer above the face's
-// marks is repainted where they changed.
+// read-out and new hour, minute and second hands, so the kept face is repainted
+// where they changed.
 void BM_DrawClockEveryMinute(benchmark::State& state)
 {
     SetTime time;
@@ -86,7 +86,7 @@ BENCHMARK(BM_DrawClockEveryMinute)->ArgNames({"px", "dpr"})->Args({200, 1})->Arg
     ->Unit(benchmark::kMicrosecond);
 
 // The whole face afresh, as after a resize, new colours or font, or a switch of
-// mode: here round and rectangular in turn, so that no kept layer can be used.
+// mode: here round and rectangular in turn, so that the kept face cannot be used.
 void BM_DrawClockAfresh(benchmark::State& state)
 {
     SetTime time;

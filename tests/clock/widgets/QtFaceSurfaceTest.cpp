@@ -1,4 +1,4 @@
-// The real surface's kept still layer and partial repaints against painting every
+// The real surface's kept still face and partial repaints against painting every
 // picture afresh, through the clock's own logic at a fake time.
 #include "clock/ClockController.h"
 #include "clock/widgets/QtFaceSurface.h"
