@@ -1,54 +1,119 @@
 #include "Autostart.h"
 
+#include "base/MessageText.h"
+#include "base/Utf8.h"
 #include "settings/AtomicFile.h"
 #include "settings/SettingsFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace maruclock {
 
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool isUtf8(std::string_view text)
+// Characters that the launchers cannot take in the path of the program, however it
+// is quoted: systemd refuses ", ' and \ in the program of a unit's command and
+// writes $ and ` there as escapes that it then does not read; GLib looks for the
+// program before it turns %% back into %, and systemd's generator never does.
+constexpr std::string_view kUnlaunchable = "\"'\\$`%";
+
+// Why a launcher could not start the program at path, or take name as the entry's
+// name; nothing when it can.
+std::optional<std::string> unlaunchable(const std::string& text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t value = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += length;
+    if (!isUtf8(text))
+        return "bytes that are not UTF-8";
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "a control character";
+        if (kUnlaunchable.find(c) != std::string_view::npos)
+            return std::string("the character ") + c;
     }
-    return true;
+    return std::nullopt;
+}
+
+// The program of an Exec line, quoted when it holds a character that the Desktop
+// Entry Specification reserves. Of those, the ones that would be escaped inside the
+// quotes (" ` $ \) never get here.
+std::string execValue(const std::string& path)
+{
+    constexpr std::string_view kReserved = " ><~|&;*?#()";
+    return path.find_first_of(kReserved) == std::string::npos ? path : "\"" + path + "\"";
+}
+
+// A string value: a space at either end written \s, since readers strip blanks there.
+// Backslashes never get here.
+std::string stringValue(std::string text)
+{
+    if (text.ends_with(' '))
+        text.replace(text.size() - 1, 1, "\\s");
+    if (text.starts_with(' '))
+        text.replace(0, 1, "\\s");
+    return text;
+}
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Whether path holds an entry that may be replaced or removed: nothing, a regular
+// file, or a link (for a write: a link to a regular file).
+Status checkEntryFile(const std::string& path, bool followLink)
+{
+    const std::string shown = messageText(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return Failure{"cannot look at " + shown + ": " + std::strerror(errno)};
+    }
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && !followLink)
+        return {};
+    if (link && ::stat(path.c_str(), &info) != 0)
+        return Failure{shown + " is a link that leads to no file (" + std::strerror(errno) + "); left as it is"};
+    if (S_ISREG(info.st_mode))
+        return {};
+    return Failure{shown + " is " + (link ? "a link to " : "") + kindOf(info.st_mode)
+        + ", not an autostart entry; left as it is"};
+}
+
+Result<std::string> removeEntry(const std::string& path)
+{
+    const std::string shown = messageText(path);
+    if (const Status removable = checkEntryFile(path, false); !removable)
+        return Failure{removable.message()};
+    if (::unlink(path.c_str()) == 0)
+        return "removed " + shown + ": the clock no longer starts at login";
+    if (errno == ENOENT)
+        return "nothing to remove: " + shown + " does not exist; the clock does not start at login";
+    return Failure{"could not remove " + shown + ": " + std::strerror(errno)};
+}
+
+Result<std::string> writeEntry(const std::string& path, const std::string& name, const std::string& executablePath)
+{
+    const Result<std::string> entry = autostartEntry(name, executablePath);
+    if (!entry)
+        return Failure{"nothing written: " + entry.message()};
+    if (const Status writable = checkEntryFile(path, true); !writable)
+        return Failure{writable.message()};
+    const std::string shown = messageText(path);
+    if (!writeFileAtomically(path, *entry))
+        return Failure{"could not write " + shown};
+    return "wrote " + shown + ": the clock starts at login";
 }
 
 } // namespace
@@ -61,84 +126,34 @@ std::optional<std::string> autostartEntryPath(const std::string& name, const cha
     return *directory + "/autostart/" + name + ".desktop";
 }
 
-std::string quoteExecArgument(const std::string& argument)
+Result<std::string> autostartEntry(const std::string& name, const std::string& executablePath)
 {
-    constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
-    bool quote = argument.empty();
-    std::string body;
-    for (const char c : argument) {
-        quote = quote || kReserved.find(c) != std::string_view::npos;
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            body += '\\';
-        body += c;
-        if (c == '%')
-            body += '%';
-    }
-    if (quote)
-        return "\"" + body + "\"";
-    // Unquoted, nothing is escaped but %.
-    std::string plain;
-    for (const char c : argument) {
-        plain += c;
-        if (c == '%')
-            plain += '%';
-    }
-    return plain;
-}
-
-std::optional<std::string> desktopStringValue(const std::string& text)
-{
-    if (!isUtf8(text))
-        return std::nullopt;
-    std::string value;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return std::nullopt;
-        if (c == '\\')
-            value += '\\';
-        value += c;
-    }
-    return value;
-}
-
-std::optional<std::string> autostartEntry(const std::string& name, const std::string& executablePath)
-{
-    const auto exec = desktopStringValue(quoteExecArgument(executablePath));
-    const auto tryExec = desktopStringValue(executablePath);
-    const auto displayName = desktopStringValue(name);
-    if (executablePath.empty() || executablePath[0] != '/' || !exec || !tryExec || !displayName || name.empty())
-        return std::nullopt;
+    if (!executablePath.starts_with('/'))
+        return Failure{"the executable's own path is not known"};
+    if (const auto why = unlaunchable(executablePath))
+        return Failure{"login launchers cannot start a program whose path holds " + *why + ": "
+            + messageText(executablePath)};
+    if (name.empty() || unlaunchable(name))
+        return Failure{"an autostart entry cannot be named " + messageText(name)};
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=" + *displayName + "\n"
+           "Name=" + stringValue(name) + "\n"
            "Comment=Analog desktop clock, started at login\n"
            "Comment[ja]=ログイン時に起動するアナログ時計\n"
-           "TryExec=" + *tryExec + "\n"
-           "Exec=" + *exec + "\n"
+           "TryExec=" + stringValue(executablePath) + "\n"
+           "Exec=" + execValue(executablePath) + "\n"
            "Icon=maruclock\n"
            "Terminal=false\n"
            "StartupNotify=false\n";
 }
 
-AutostartResult setAutostart(bool on, const std::string& name, const std::string& executablePath,
+Result<std::string> setAutostart(bool on, const std::string& name, const std::string& executablePath,
     const char* xdgConfigHome, const char* home)
 {
     const auto path = autostartEntryPath(name, xdgConfigHome, home);
     if (!path)
-        return {false, "no configuration directory: neither XDG_CONFIG_HOME nor HOME is an absolute path"};
-    if (!on) {
-        if (::unlink(path->c_str()) == 0)
-            return {true, "removed " + *path + ": the clock no longer starts at login"};
-        if (errno == ENOENT)
-            return {true, "nothing to remove: " + *path + " does not exist; the clock does not start at login"};
-        return {false, "could not remove " + *path + ": " + std::strerror(errno)};
-    }
-    const auto entry = autostartEntry(name, executablePath);
-    if (!entry)
-        return {false, "the executable's path '" + executablePath + "' cannot be written into a desktop entry"};
-    if (!writeFileAtomically(*path, *entry))
-        return {false, "could not write " + *path};
-    return {true, "wrote " + *path + ": the clock starts at login"};
+        return Failure{"no configuration directory: neither XDG_CONFIG_HOME nor HOME is an absolute path"};
+    return on ? writeEntry(*path, name, executablePath) : removeEntry(*path);
 }
 
 } // namespace maruclock

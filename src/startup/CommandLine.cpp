@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "base/MessageText.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 
@@ -54,9 +56,10 @@ CommandLine failure(std::string why)
     return result;
 }
 
+// An argument as the user gave it, in quotes, on one line.
 std::string quoted(const QString& text)
 {
-    return "'" + text.toStdString() + "'";
+    return "'" + messageText(text.toStdString()) + "'";
 }
 
 // The argument as the user typed it for an option the parser did not know.
@@ -116,7 +119,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             text.chop(1);
         if (!text.isEmpty())
             text[0] = text[0].toLower();
-        return failure(text.toStdString());
+        return failure(messageText(text.toStdString()));
     }
     if (!parser.positionalArguments().isEmpty())
         return failure("unexpected argument " + quoted(parser.positionalArguments().first()));

@@ -1,9 +1,23 @@
 #include "ExecutableName.h"
 
 #include <climits>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace maruclock {
+
+namespace {
+
+bool isSameFile(const char* a, const char* b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+} // namespace
 
 std::string lastPathComponent(const std::string& path)
 {
@@ -11,16 +25,18 @@ std::string lastPathComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string executablePath()
+std::string executablePath(const char* exeLink)
 {
     char target[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", target, sizeof target - 1);
-    if (length <= 0)
+    const ssize_t length = ::readlink(exeLink, target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof target)
         return {};
     std::string path(target, static_cast<std::size_t>(length));
-    // The kernel marks an executable replaced while running.
+    // The kernel marks the path of an executable deleted or replaced since the start
+    // with this suffix; a file may also be named so. The link still reaches the
+    // running file, so a path that reaches the same file is its name as it stands.
     constexpr std::string_view kDeleted = " (deleted)";
-    if (path.ends_with(kDeleted))
+    if (path.ends_with(kDeleted) && !isSameFile(path.c_str(), exeLink))
         path.resize(path.size() - kDeleted.size());
     return path;
 }

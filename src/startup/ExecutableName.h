@@ -9,9 +9,10 @@ namespace maruclock {
 // /proc/self/exe; argv0's last component when that cannot be read.
 std::string executableBaseName(const char* argv0);
 
-// The absolute path of the running executable file (/proc/self/exe); empty when it
-// cannot be read.
-std::string executablePath();
+// The absolute path of the executable file that a process runs, read from its
+// /proc/<pid>/exe link; empty when that cannot be read. An executable deleted or
+// replaced since the start is named by the path it was started from.
+std::string executablePath(const char* exeLink = "/proc/self/exe");
 
 // The last path component of a path: "/usr/bin/maruclock" -> "maruclock".
 std::string lastPathComponent(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "Autostart.h"
 #include "ExecutableName.h"
+#include "base/MessageText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,23 +11,26 @@ namespace maruclock {
 
 std::optional<int> runStandaloneCommand(const CommandLine& commandLine, const std::string& name)
 {
+    // The name is the file's, which may hold anything but a slash.
+    const std::string shownName = messageText(name);
     switch (commandLine.action) {
     case CommandLine::Action::RunClock:
         return std::nullopt;
     case CommandLine::Action::Help:
-        std::fputs(helpText(name).c_str(), stdout);
+        std::fputs(helpText(shownName).c_str(), stdout);
         return 0;
     case CommandLine::Action::Version:
-        std::printf("%s\n", versionText(name).c_str());
+        std::printf("%s\n", versionText(shownName).c_str());
         return 0;
     case CommandLine::Action::Error:
-        std::fprintf(stderr, "%s: %s (see %s --help)\n", name.c_str(), commandLine.error.c_str(), name.c_str());
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", shownName.c_str(), commandLine.error.c_str(), shownName.c_str());
         return 2;
     case CommandLine::Action::Autostart: {
-        const AutostartResult result = setAutostart(
+        const Result<std::string> done = setAutostart(
             commandLine.autostartOn, name, executablePath(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-        std::fprintf(result.ok ? stdout : stderr, "%s: %s\n", name.c_str(), result.message.c_str());
-        return result.ok ? 0 : 1;
+        const std::string& message = done ? *done : done.message();
+        std::fprintf(done ? stdout : stderr, "%s: %s\n", shownName.c_str(), message.c_str());
+        return done ? 0 : 1;
     }
     }
     return 2;

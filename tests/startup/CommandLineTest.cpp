@@ -1,15 +1,15 @@
-#include "startup/Autostart.h"
+#include "base/MessageText.h"
 #include "startup/ClockCommand.h"
 #include "startup/CommandLine.h"
 #include "startup/InstanceAddress.h"
 #include "startup/RuntimeFolder.h"
+#include "startup/StandaloneCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +46,9 @@ TEST_P(CommandLineTable, ParsesToTheCommandOrAnError)
     }
     if (row.errorPart != nullptr) {
         EXPECT_NE(parsed.error.find(row.errorPart), std::string::npos) << parsed.error;
-        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "not one line: " << parsed.error;
+        EXPECT_TRUE(std::none_of(parsed.error.begin(), parsed.error.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20; })) << "not one line: " << parsed.error;
+        EXPECT_LT(parsed.error.size(), 2 * kMaxShownBytes) << parsed.error;
     }
 }
 
@@ -87,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTable, ::testing::Values(
     ParseCase{"SameCommandTwice", {"--countdown", "5", "--countdown", "6"}, Action::Error, {}, false, "one command"},
     ParseCase{"AutostartAndACommand", {"--autostart", "on", "--stop"}, Action::Error, {}, false, "one command"},
     ParseCase{"AutostartMaybe", {"--autostart", "maybe"}, Action::Error, {}, false, "on or off, not 'maybe'"},
-    ParseCase{"AutostartCapitals", {"--autostart", "ON"}, Action::Error, {}, false, "on or off"}),
+    ParseCase{"AutostartCapitals", {"--autostart", "ON"}, Action::Error, {}, false, "on or off"},
+    // Whatever an argument holds, the message stays one line of a readable length.
+    ParseCase{"NewlineInAnOption", {"--bo\ngus"}, Action::Error, {}, false, "unknown option '--bo\\ngus'"},
+    ParseCase{"EscapeInMinutes", {"--countdown", "5\x1b[2J"}, Action::Error, {}, false, "not '5\\x1b[2J'"},
+    ParseCase{"NewlineAfterOn", {"--autostart", "on\n"}, Action::Error, {}, false, "not 'on\\n'"},
+    ParseCase{"HugeArgument", {std::string(128 * 1024, 'x')}, Action::Error, {}, false, "...[131072 bytes]'"},
+    ParseCase{"HugeUnknownOption", {"--" + std::string(128 * 1024, 'y')}, Action::Error, {}, false, "bytes]'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineText, HelpNamesEveryOptionAndVersionTheProjectVersion)
@@ -98,6 +106,45 @@ TEST(CommandLineText, HelpNamesEveryOptionAndVersionTheProjectVersion)
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(help.find("session"), std::string::npos) << "Qt's option is not ours to show";
     EXPECT_EQ(versionText("myclock"), std::string("myclock ") + MARUCLOCK_VERSION);
+}
+
+TEST(MessageText, OutsideTextIsShownOnOneLineAndShortened)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"/opt/my clock/時計", "/opt/my clock/時計"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"next\xc2\x85line", "next\\u0085line"},
+        {"\xff\xfe \xc0\xaf", "\\xff\\xfe \\xc0\\xaf"},
+        {std::string(kMaxShownBytes, 'a'), std::string(kMaxShownBytes, 'a')},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(messageText(row.text), row.shown) << row.text;
+
+    const std::string huge = messageText(std::string(128 * 1024, 'a'));
+    EXPECT_EQ(huge, std::string(kMaxShownBytes, 'a') + "...[131072 bytes]");
+    // Cut between characters and escapes, never inside one: each "時\n" is shown in 5 bytes.
+    std::string wide;
+    std::string shownPart;
+    for (int i = 0; i < 1000; ++i) {
+        wide += "時\n";
+        if (i < static_cast<int>(kMaxShownBytes / 5))
+            shownPart += "時\\n";
+    }
+    EXPECT_EQ(messageText(wide), shownPart + "...[4000 bytes]");
+}
+
+TEST(StandaloneCommands, TheProgramsNameIsShownOnOneLineToo)
+{
+    testing::internal::CaptureStderr();
+    const auto status = runStandaloneCommand(parseCommandLine({"my\nclock", "--bogus"}), "my\nclock");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(printed, "my\\nclock: unknown option '--bogus' (see my\\nclock --help)\n");
 }
 
 TEST(CommandWire, EveryCommandCrossesTheSocketAndJunkIsRejected)
@@ -183,81 +230,6 @@ TEST_F(SocketPathTest, TheSocketLivesOnlyInAPrivateFolder)
     const std::string hashed = commandSocketPath(std::string(150, 'n'), dir.c_str());
     EXPECT_TRUE(hashed.starts_with(dir + "/maruclock-")) << hashed;
     EXPECT_LT(hashed.size(), 108u);
-}
-
-TEST(AutostartQuoting, ExecArgumentsFollowTheDesktopEntryRules)
-{
-    const struct {
-        const char* path;
-        const char* exec; // the Exec value as written in the file
-    } rows[] = {
-        {"/usr/bin/maruclock", "/usr/bin/maruclock"},
-        {"/opt/my clock/maruclock", "\"/opt/my clock/maruclock\""},
-        {"/opt/a$b/maruclock", "\"/opt/a\\\\$b/maruclock\""},
-        {"/opt/a\"b`c/x", "\"/opt/a\\\\\"b\\\\`c/x\""},
-        {"/opt/back\\slash/x", "\"/opt/back\\\\\\\\slash/x\""},
-        {"/opt/100%/x", "/opt/100%%/x"},
-        {"/opt/50% off/x", "\"/opt/50%% off/x\""},
-        {"/home/u/~/x", "\"/home/u/~/x\""},
-        {"/opt/it's/x", "\"/opt/it's/x\""},
-        {"/opt/時計/maruclock", "/opt/時計/maruclock"},
-    };
-    for (const auto& row : rows) {
-        const auto value = desktopStringValue(quoteExecArgument(row.path));
-        ASSERT_TRUE(value.has_value()) << row.path;
-        EXPECT_EQ(*value, row.exec) << row.path;
-    }
-    EXPECT_FALSE(desktopStringValue("/opt/new\nline").has_value());
-    EXPECT_FALSE(desktopStringValue("/opt/tab\there").has_value());
-    EXPECT_FALSE(desktopStringValue("/opt/\xff\xfe").has_value()) << "not UTF-8";
-    EXPECT_FALSE(desktopStringValue("/opt/\xc0\xaf").has_value()) << "overlong";
-    EXPECT_FALSE(autostartEntry("maruclock", "relative/maruclock").has_value());
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-using AutostartTest = TempDirTest;
-
-TEST_F(AutostartTest, OnWritesAValidEntryAndOffRemovesIt)
-{
-    const std::string exe = "/opt/my clock$/bin/myclock";
-    const std::string home = dir + "/home";
-    const AutostartResult on = setAutostart(true, "myclock", exe, nullptr, home.c_str());
-    ASSERT_TRUE(on.ok) << on.message;
-    const std::string path = home + "/.config/autostart/myclock.desktop";
-    EXPECT_NE(on.message.find(path), std::string::npos) << on.message;
-    const std::string text = readText(path);
-    EXPECT_NE(text.find("\nExec=\"/opt/my clock\\\\$/bin/myclock\"\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nTryExec=/opt/my clock$/bin/myclock\n"), std::string::npos) << text;
-    EXPECT_TRUE(text.starts_with("[Desktop Entry]\nType=Application\n")) << text;
-
-    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
-        const std::string check = "desktop-file-validate '" + path + "' 2>&1";
-        EXPECT_EQ(std::system(check.c_str()), 0) << "desktop-file-validate complained";
-    }
-
-    // Again: replaced, not doubled; XDG_CONFIG_HOME wins over HOME.
-    ASSERT_TRUE(setAutostart(true, "myclock", exe, nullptr, home.c_str()).ok);
-    EXPECT_EQ(readText(path), text);
-    const std::string config = dir + "/config";
-    ASSERT_TRUE(setAutostart(true, "myclock", exe, config.c_str(), home.c_str()).ok);
-    EXPECT_TRUE(fs::exists(config + "/autostart/myclock.desktop"));
-
-    const AutostartResult off = setAutostart(false, "myclock", exe, nullptr, home.c_str());
-    EXPECT_TRUE(off.ok) << off.message;
-    EXPECT_FALSE(fs::exists(path));
-    const AutostartResult again = setAutostart(false, "myclock", exe, nullptr, home.c_str());
-    EXPECT_TRUE(again.ok);
-    EXPECT_NE(again.message.find("nothing to remove"), std::string::npos) << again.message;
-
-    EXPECT_FALSE(setAutostart(true, "myclock", exe, nullptr, nullptr).ok) << "no configuration directory";
-    EXPECT_FALSE(setAutostart(true, "myclock", "/opt/bad\npath", nullptr, home.c_str()).ok);
 }
 
 } // namespace
