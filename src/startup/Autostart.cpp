@@ -70,8 +70,8 @@ const char* kindOf(mode_t mode)
 }
 
 // Whether path holds an entry that may be replaced or removed: nothing, a regular
-// file, or a link (for a write: a link to a regular file).
-Status checkEntryFile(const std::string& path, bool followLink)
+// file, or a link; for a write, only a link that leads to a regular file.
+Status checkEntryFile(const std::string& path, bool linkMustLeadToAFile)
 {
     const std::string shown = messageText(path);
     struct stat info {};
@@ -81,7 +81,7 @@ Status checkEntryFile(const std::string& path, bool followLink)
         return Failure{"cannot look at " + shown + ": " + std::strerror(errno)};
     }
     const bool link = S_ISLNK(info.st_mode);
-    if (link && !followLink)
+    if (link && !linkMustLeadToAFile)
         return {};
     if (link && ::stat(path.c_str(), &info) != 0)
         return Failure{shown + " is a link that leads to no file (" + std::strerror(errno) + "); left as it is"};
