@@ -21,19 +21,19 @@ namespace {
 // program before it turns %% back into %, and systemd's generator never does.
 constexpr std::string_view kUnlaunchable = "\"'\\$`%";
 
-// Why a launcher could not start the program at path, or take name as the entry's
-// name; nothing when it can.
-std::optional<std::string> unlaunchable(const std::string& text)
+// Whether a launcher can start the program at a path, or take a name as the
+// entry's; the failure says what in it is in the way.
+Status checkLaunchable(const std::string& text)
 {
     if (!isUtf8(text))
-        return "bytes that are not UTF-8";
+        return Failure{"bytes that are not UTF-8"};
     for (const char c : text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return "a control character";
+            return Failure{"a control character"};
         if (kUnlaunchable.find(c) != std::string_view::npos)
-            return std::string("the character ") + c;
+            return Failure{std::string("the character ") + c};
     }
-    return std::nullopt;
+    return {};
 }
 
 // The program of an Exec line, quoted when it holds a character that the Desktop
@@ -130,10 +130,10 @@ Result<std::string> autostartEntry(const std::string& name, const std::string& e
 {
     if (!executablePath.starts_with('/'))
         return Failure{"the executable's own path is not known"};
-    if (const auto why = unlaunchable(executablePath))
-        return Failure{"login launchers cannot start a program whose path holds " + *why + ": "
+    if (const Status launchable = checkLaunchable(executablePath); !launchable)
+        return Failure{"login launchers cannot start a program whose path holds " + launchable.message() + ": "
             + messageText(executablePath)};
-    if (name.empty() || unlaunchable(name))
+    if (name.empty() || !checkLaunchable(name))
         return Failure{"an autostart entry cannot be named " + messageText(name)};
     return "[Desktop Entry]\n"
            "Type=Application\n"

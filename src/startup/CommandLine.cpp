@@ -177,7 +177,8 @@ std::string helpText(const std::string& name)
         text += left + option.description + "\n";
     }
     text += "\nExit status: 0 done, 1 the clock could not start or did not take the\n"
-            "command, 2 the command line was not understood.\n";
+            "command, or the autostart entry was left as it was, 2 the command line\n"
+            "was not understood.\n";
     return text;
 }
 
