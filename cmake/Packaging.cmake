@@ -1,9 +1,10 @@
 # The Debian package:  cpack -G DEB  in a build folder, or scripts/package,
 # which configures a Release build for it and checks the result.
 #
-# The package holds what the install rules of src/ and data/ install, under
-# /usr: the executable, the desktop entry, the icons, the AppStream metadata,
-# the manual page and the documentation folder with the copyright file.
+# The package holds what the install rules of src/, translations/ and data/
+# install, under /usr: the executable, its translations, the desktop entry, the
+# icons, the AppStream metadata, the manual page and the documentation folder
+# with the copyright file.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME maruclock)
@@ -40,14 +41,16 @@ The user interface is in Japanese.")
 #  - qt6-qpa-plugins: Qt's xcb platform plugin, without which no window opens
 #    (libqt6gui6 only recommends it);
 #  - sound-theme-freedesktop: the bell sound of the countdown alarm and chime;
-#  - a font covering Japanese, for the menu, the dialogs and the alarm text.
+#  - a font covering Japanese, for the menu, the dialogs and the alarm text;
+#  - qt6-translations-l10n: Qt's own texts in Japanese (the colour and font
+#    pickers), so that a Japanese screen is all Japanese.
 # libcanberra0 plays that sound (opened at the first beep, so dpkg-shlibdeps does
 # not see it; without it the clock rings the X bell), and libcanberra-pulse
 # through PulseAudio (or PipeWire's PulseAudio server); without it libcanberra
 # falls back to ALSA.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, sound-theme-freedesktop, fonts-ipafont-gothic | fonts-noto-cjk | fonts-japanese-gothic")
+    "qt6-qpa-plugins, sound-theme-freedesktop, fonts-ipafont-gothic | fonts-noto-cjk | fonts-japanese-gothic, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, libcanberra-pulse")
 
 include(CPack)

@@ -80,7 +80,7 @@ int runProgram(int argc, char** argv)
     }
     preferImagesThroughTheSocket();
     QApplication app(argc, argv);
-    installQtTranslations(app);
+    const Translations translations;
     QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setDesktopFileName(QStringLiteral("maruclock"));
     QApplication::setWindowIcon(appIcon());
