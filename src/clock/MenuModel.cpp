@@ -1,6 +1,9 @@
 #include "MenuModel.h"
 
+#include "base/Translation.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace maruclock {
 
@@ -14,18 +17,19 @@ MenuItem separator()
     return {};
 }
 
-MenuItem command(MenuCommand which, const char* caption = "")
+MenuItem command(MenuCommand which, std::string caption = {})
 {
-    return {which, caption};
+    return {which, std::move(caption)};
 }
 
 } // namespace
 
 MenuModel::MenuModel()
-    : m_Items{command(MenuCommand::Settings, "設定"), separator(), command(MenuCommand::TopMost, "常に手前"),
-          separator(), command(MenuCommand::Countdown1), command(MenuCommand::Countdown2),
-          command(MenuCommand::Countdown3), command(MenuCommand::StopCountdown, "中止"), separator(),
-          command(MenuCommand::Exit, "終了")}
+    : m_Items{command(MenuCommand::Settings, translated("MenuModel", "設定")), separator(),
+          command(MenuCommand::TopMost, translated("MenuModel", "常に手前")), separator(),
+          command(MenuCommand::Countdown1), command(MenuCommand::Countdown2), command(MenuCommand::Countdown3),
+          command(MenuCommand::StopCountdown, translated("MenuModel", "中止")), separator(),
+          command(MenuCommand::Exit, translated("MenuModel", "終了"))}
 {
 }
 
@@ -40,7 +44,8 @@ void MenuModel::refreshCountdownItems(const ClockSettings& settings)
     for (std::size_t i = 0; i < kCountdownCommands.size(); ++i) {
         const std::int16_t minutes = settings.countdownMinutes[i];
         MenuItem& countdown = itemOf(kCountdownCommands[i]);
-        countdown.caption = std::to_string(minutes) + "分";
+        //: A countdown of %1 minutes.
+        countdown.caption = withArgument(translated("MenuModel", "%1分"), std::to_string(minutes));
         countdown.visible = minutes != 0;
     }
 }

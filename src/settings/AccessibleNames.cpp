@@ -1,5 +1,7 @@
 #include "AccessibleNames.h"
 
+#include "base/Translation.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -22,7 +24,7 @@ std::string swatchName(std::string_view caption, Colour colour)
 
 std::string fontSampleName(const Font& font)
 {
-    std::string name = "フォント";
+    std::string name = translated("AccessibleNames", "フォント");
     if (!font.family.empty())
         name += ' ' + font.family;
     // The shortest form, whatever the locale: 10.5 stays 10.5, 13 is not 13.0.
@@ -31,15 +33,16 @@ std::string fontSampleName(const Font& font)
     name += ' ';
     name.append(points, written.ptr);
     if (font.bold)
-        name += " 太字";
+        name += ' ' + translated("AccessibleNames", "太字");
     if (font.italic)
-        name += " 斜体";
+        name += ' ' + translated("AccessibleNames", "斜体");
     return name;
 }
 
 std::string countdownBarName(int index)
 {
-    return "タイマー" + std::to_string(index + 1) + "(分)";
+    //: The countdown scroll bar %1 (1 to 3), after its frame's caption.
+    return withArgument(translated("AccessibleNames", "タイマー%1(分)"), std::to_string(index + 1));
 }
 
 } // namespace maruclock

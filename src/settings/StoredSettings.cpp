@@ -95,7 +95,7 @@ StoredSettings defaultSettings(const Font& initialFont)
     values.clock.font = initialFont;
     // An initial size beyond any font is not a size; fall back to a common one.
     values.clock.font.points = wholePoints(initialFont.points, 9);
-    values.clock.alarmText = kDefaultAlarmText;
+    values.clock.alarmText = translated("StoredSettings", kDefaultAlarmText);
     return values;
 }
 

@@ -2,14 +2,16 @@
 
 #include "ClockSettings.h"
 #include "SettingsStore.h"
+#include "base/Translation.h"
 
 #include <cstdint>
 #include <string>
 
 namespace maruclock {
 
-// The alarm text of a first run.
-inline constexpr const char* kDefaultAlarmText = "時間になりました";
+// The alarm text of a first run as written; that run stores it in the language it
+// speaks.
+inline constexpr const char* kDefaultAlarmText = MARUCLOCK_TRANSLATE_NOOP("StoredSettings", "時間になりました");
 
 // The seventeen stored values: the clock window's two flags and the program-wide
 // settings.

@@ -30,8 +30,8 @@ constexpr double kLargestShareOfScreen = 0.9;
 AlarmDialog::AlarmDialog(Beeper& beeper, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       m_Beeper(beeper),
-      m_Text(new QLabel(QStringLiteral("お時間です"), this)),
-      m_OkButton(new QPushButton(QStringLiteral("OK"), this))
+      m_Text(new QLabel(tr("お時間です"), this)),
+      m_OkButton(new QPushButton(tr("OK"), this))
 {
     setObjectName(QStringLiteral("frmBeep"));
     setWindowTitle(QString());

@@ -3,6 +3,7 @@
 #include "alarm/AlarmLayout.h"
 #include "base/Beeper.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ namespace maruclock {
 //
 // Named frmBeep, with the controls lblCaption and cmdOK, for tests and UI automation.
 class AlarmDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(AlarmDialog)
+
 public:
     static constexpr int kBeepIntervalMs = 500;
 

@@ -3,7 +3,7 @@
 namespace maruclock {
 
 ClockPopupMenu::ClockPopupMenu(std::function<void(MenuCommand)> onCommand, QWidget* parent)
-    : QMenu(QStringLiteral("ポップアップ"), parent)
+    : QMenu(tr("ポップアップ"), parent)
 {
     // A popup menu has no visible title; assistive technology is told it.
     setAccessibleName(title());

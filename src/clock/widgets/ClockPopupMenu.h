@@ -2,6 +2,7 @@
 
 #include "clock/MenuModel.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <array>
@@ -13,6 +14,8 @@ namespace maruclock {
 // actions are named mnuP0..mnuP9 in menu order, separators included, for tests and
 // UI automation.
 class ClockPopupMenu : public QMenu {
+    Q_DECLARE_TR_FUNCTIONS(ClockPopupMenu)
+
 public:
     ClockPopupMenu(std::function<void(MenuCommand)> onCommand, QWidget* parent);
 

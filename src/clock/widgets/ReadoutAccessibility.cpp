@@ -17,7 +17,7 @@ void ReadoutAccessibility::show(const std::string& readout, bool countdown)
     // Each setter announces its own change.
     m_Window.setAccessibleName(QString::fromStdString(readout));
     if (modeChanged)
-        m_Window.setAccessibleDescription(countdown ? QStringLiteral("残り秒数") : QStringLiteral("時刻"));
+        m_Window.setAccessibleDescription(countdown ? tr("残り秒数") : tr("時刻"));
 }
 
 } // namespace maruclock

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <string>
 
 class QWidget;
@@ -12,6 +14,8 @@ namespace maruclock {
 // announced, only when the text does: once a minute in clock mode, once a second
 // while a countdown runs.
 class ReadoutAccessibility {
+    Q_DECLARE_TR_FUNCTIONS(ReadoutAccessibility)
+
 public:
     explicit ReadoutAccessibility(QWidget& window) : m_Window(window) {}
 

@@ -30,7 +30,7 @@ void CaptionBar::build()
     auto* close = new CloseButton(this);
     close->setObjectName(QStringLiteral("close"));
     // An icon alone; assistive technology is told what it does.
-    close->setAccessibleName(QStringLiteral("閉じる"));
+    close->setAccessibleName(tr("閉じる"));
     close->setFocusPolicy(Qt::NoFocus);
     close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(close);

@@ -25,7 +25,9 @@ namespace maruclock {
 namespace {
 
 constexpr std::array<const char*, SettingsForm::kSwatchCount> kSwatchCaptions{
-    "縁色", "前景色", "背景色", "時針", "分針", "秒針"};
+    QT_TRANSLATE_NOOP("SettingsDialog", "縁色"), QT_TRANSLATE_NOOP("SettingsDialog", "前景色"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "背景色"), QT_TRANSLATE_NOOP("SettingsDialog", "時針"),
+    QT_TRANSLATE_NOOP("SettingsDialog", "分針"), QT_TRANSLATE_NOOP("SettingsDialog", "秒針")};
 
 QString indexedName(const char* name, std::size_t index)
 {
@@ -71,23 +73,23 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
       m_Form(settings)
 {
     setObjectName(QStringLiteral("frmSet"));
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(tr("設定"));
     setModal(true);
-    auto* colourFrame = named(new QGroupBox(QStringLiteral("配色"), this), QStringLiteral("fraColor"));
-    auto* fontFrame = named(new QGroupBox(QStringLiteral("フォント"), this), QStringLiteral("fraFont"));
-    auto* countdownFrame = named(new QGroupBox(QStringLiteral("タイマー(分)"), this), QStringLiteral("fraTime"));
+    auto* colourFrame = named(new QGroupBox(tr("配色"), this), QStringLiteral("fraColor"));
+    auto* fontFrame = named(new QGroupBox(tr("フォント"), this), QStringLiteral("fraFont"));
+    auto* countdownFrame = named(new QGroupBox(tr("タイマー(分)"), this), QStringLiteral("fraTime"));
 
     for (std::size_t i = 0; i < m_Swatches.size(); ++i) {
-        auto* swatch = named(new PickerLabel(QStringLiteral("ダブルクリックで色を変更"), colourFrame),
+        auto* swatch = named(new PickerLabel(tr("ダブルクリックで色を変更"), colourFrame),
             indexedName("lblColor", i));
-        swatch->setText(QString::fromUtf8(kSwatchCaptions[i]));
+        swatch->setText(tr(kSwatchCaptions[i]));
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setAutoFillBackground(true);
         connect(swatch, &PickerLabel::pickRequested, this, [this, i] { pickColour(swatchAt(i)); });
         m_Swatches[i] = swatch;
     }
 
-    m_FontSample = named(new PickerLabel(QStringLiteral("ダブルクリックでフォントを変更"), fontFrame),
+    m_FontSample = named(new PickerLabel(tr("ダブルクリックでフォントを変更"), fontFrame),
         QStringLiteral("lblFont"));
     m_FontSample->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12"));
     connect(m_FontSample, &PickerLabel::pickRequested, this, &SettingsDialog::pickFont);
@@ -104,16 +106,16 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
         m_CountdownLabels[i] = label;
     }
 
-    auto* alarmTextCaption = named(new QLabel(QStringLiteral("経過時の表示"), countdownFrame), QStringLiteral("Label1"));
+    auto* alarmTextCaption = named(new QLabel(tr("経過時の表示"), countdownFrame), QStringLiteral("Label1"));
     m_AlarmText = named(new QLineEdit(countdownFrame), QStringLiteral("txtCaption"));
     // Names the text box for assistive technology.
     alarmTextCaption->setBuddy(m_AlarmText);
     // Its default limit, 32767 characters, would cut a longer alarm text at the first edit.
     m_AlarmText->setMaxLength(std::numeric_limits<int>::max());
-    m_HourlyChime = named(new QCheckBox(QStringLiteral("ビープで時報"), this), QStringLiteral("chkBeep"));
-    auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
+    m_HourlyChime = named(new QCheckBox(tr("ビープで時報"), this), QStringLiteral("chkBeep"));
+    auto* ok = named(new QPushButton(tr("OK"), this), QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    auto* cancel = named(new QPushButton(QStringLiteral("キャンセル"), this), QStringLiteral("cmdCancel"));
+    auto* cancel = named(new QPushButton(tr("キャンセル"), this), QStringLiteral("cmdCancel"));
     // Cancel, Escape and the close box all end in QDialog::reject.
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "settings/ClockSettings.h"
 #include "settings/SettingsForm.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <array>
@@ -31,6 +32,8 @@ class PickerLabel;
 // and Cancel, starting at the first swatch; Enter or Space on a swatch or the sample
 // opens its picker, and Enter elsewhere is OK.
 class SettingsDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(SettingsDialog)
+
 public:
     // Shows the dialog modally with the toolkit's pickers, in front of owner (if
     // any); true when closed with OK.
