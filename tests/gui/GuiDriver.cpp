@@ -60,6 +60,10 @@ QProcessEnvironment ClockProcess::environment() const
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ConfigPath);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_RuntimePath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The described Japanese texts, whatever the desktop's language; a test asks for
+    // another with an LC_ALL of its own.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
     return env;
 }
 

@@ -32,7 +32,8 @@ public:
     void writeSettings(const QString& text) const;
     QString readSettings() const;
 
-    // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime.
+    // extraEnvironment: NAME=value pairs, e.g. a fake time for libfaketime. The
+    // program runs under LC_ALL=C.UTF-8 unless they set another.
     void start(const QStringList& extraEnvironment = {}, const QStringList& arguments = {});
     // The program's standard error goes to this file from the next start on, instead
     // of to the test's.

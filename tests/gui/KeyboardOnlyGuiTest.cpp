@@ -21,7 +21,8 @@ QStringList acceleratedTime()
     QStringList environment = fakeTimeEnvironment(QStringLiteral("@%1 x%2.0").arg(kStartEpoch).arg(kRate));
     // The countdown runs on the monotonic clock, which must run fast as well.
     environment.removeIf([](const QString& entry) { return entry.startsWith(QLatin1String("FAKETIME_DONT_FAKE_MONOTONIC")); });
-    // The C locale keeps the toolkit's pickers in English, with their access keys.
+    // Under the C locale the program and the toolkit's pickers speak Japanese; the
+    // pickers keep their access keys.
     return environment
         + QStringList{QStringLiteral("FAKETIME_FMT=%s"), QStringLiteral("TZ=UTC"), QStringLiteral("LC_ALL=C")};
 }
@@ -72,7 +73,7 @@ TEST(KeyboardOnlyGuiTest, StartPickAColourAndAFontChangeTheSettingsRunACountdown
     // The first swatch has the focus: Space opens the colour picker, where the
     // HTML field (Alt+H) takes blue and Enter confirms.
     keys(QStringLiteral("space"));
-    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("Select Color"); }, 10'000))
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("色を選択"); }, 10'000))
         << "no colour picker";
     keys({QStringLiteral("alt+h"), QStringLiteral("ctrl+a"), QStringLiteral("numbersign"), QStringLiteral("0"),
         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("f"), QStringLiteral("f"),
@@ -81,7 +82,7 @@ TEST(KeyboardOnlyGuiTest, StartPickAColourAndAFontChangeTheSettingsRunACountdown
     // Six tabs on, the font sample: the font picker's size field (Alt+S) takes 20.
     keys(QStringLiteral("Tab"), 6);
     keys(QStringLiteral("space"));
-    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("Select Font"); }, 10'000))
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName() == QStringLiteral("フォントの選択"); }, 10'000))
         << "no font picker";
     keys({QStringLiteral("alt+s"), QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("0"),
         QStringLiteral("Return")});

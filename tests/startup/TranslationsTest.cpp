@@ -62,6 +62,7 @@ TEST(TranslationsTest, TheLanguageFollowsTheLocaleAndQtsDialogsFollowIt)
         EXPECT_EQ(spoken[0].section(QLatin1Char('_'), 0, 0).toStdString(), c.language) << c.name;
         const bool japanese = c.language == std::string("ja");
         EXPECT_EQ(spoken[1].toStdString(), japanese ? "色を選択" : "Select Color") << c.name;
+        EXPECT_EQ(spoken[2].toStdString(), japanese ? "設定" : "Settings") << c.name;
     }
 }
 
