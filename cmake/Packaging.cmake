@@ -34,7 +34,7 @@ ring, face, numbers and each hand; font), always on top, up to three preset
 countdowns, stop and exit. A countdown that runs out shows an alarm dialog
 with your text, and an optional hourly chime beeps the hour.
 
-The user interface is in Japanese.")
+The user interface is in Japanese or English, after the desktop's language.")
 
 # The libraries the executable links come from dpkg-shlibdeps. On top of them,
 # what it loads or uses at run time and dpkg-shlibdeps cannot see:

@@ -11,12 +11,13 @@
 #include "settings/widgets/SettingsDialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace maruclock::test {
 namespace {
@@ -66,24 +67,36 @@ void expectCaptionsFit(QWidget& window, std::initializer_list<const char*> contr
     std::printf("%-8s widest: %s at %.0f %% of its control\n", language, widest, 100 * widestShare);
 }
 
-using CaptionFitTest = LanguageTest;
+// Japanese, under the C locale, and every language with a translation in the build
+// tree (maruclock_<language>.qm).
+std::vector<SpokenLanguage> everyLanguage()
+{
+    std::vector<SpokenLanguage> languages{{"ja", QLocale::c()}};
+    const QStringList files = QDir(QStringLiteral(MARUCLOCK_BUILT_TRANSLATIONS))
+                                  .entryList({QStringLiteral("maruclock_*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString language = file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0);
+        languages.push_back({language.toStdString(), QLocale(language)});
+    }
+    return languages;
+}
 
-TEST_P(CaptionFitTest, TheSettingsDialog)
+void expectSettingsDialogFits(const char* language)
 {
     ClockSettings settings = distinctSettings();
     FakePickers pickers;
-    whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [](QDialog& d) {
+    whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [language](QDialog& d) {
         const TwipsPerPixel tpp = twipsPerPixel(d);
         EXPECT_EQ(d.size(), QSize(qRound(kSettingsDialogWidth / tpp.x), qRound(kSettingsDialogHeight / tpp.y)));
         expectCaptionsFit(d,
             {"fraColor", "lblColor0", "lblColor1", "lblColor2", "lblColor3", "lblColor4", "lblColor5", "fraFont",
                 "fraTime", "Label1", "chkBeep", "cmdOK", "cmdCancel"},
-            GetParam().name);
+            language);
         d.reject();
     });
 }
 
-TEST_P(CaptionFitTest, TheAlarm)
+void expectAlarmFits(const char* language)
 {
     NoBeeper beeper;
     bool shown = false;
@@ -94,14 +107,24 @@ TEST_P(CaptionFitTest, TheAlarm)
         shown = true;
         const TwipsPerPixel tpp = twipsPerPixel(*alarm);
         EXPECT_EQ(alarm->size(), QSize(qRound(kAlarmClientWidth / tpp.x), qRound(kAlarmClientHeight / tpp.y)));
-        expectCaptionsFit(*alarm, {"cmdOK"}, GetParam().name);
+        expectCaptionsFit(*alarm, {"cmdOK"}, language);
         child<QAbstractButton>(*alarm, "cmdOK").click();
     });
     AlarmDialog::run(QString(), beeper);
     EXPECT_TRUE(shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CaptionFitTest, ::testing::ValuesIn(kSpokenLanguages), languageName);
+// The languages are those found when the test runs, so that a new translation is
+// measured without more ado.
+TEST(CaptionFitTest, EveryCaptionFitsItsControlInEveryLanguage)
+{
+    for (const SpokenLanguage& language : everyLanguage()) {
+        SCOPED_TRACE(language.name);
+        const Translations translations(language.locale, QStringLiteral(MARUCLOCK_BUILT_TRANSLATIONS));
+        expectSettingsDialogFits(language.name.c_str());
+        expectAlarmFits(language.name.c_str());
+    }
+}
 
 } // namespace
 } // namespace maruclock::test

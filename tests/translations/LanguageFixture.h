@@ -8,20 +8,14 @@
 #include <QString>
 
 #include <ostream>
+#include <string>
 
 namespace maruclock::test {
 
 // A language the program speaks, reached from a locale as the program reaches it.
 struct SpokenLanguage {
-    const char* name;
+    std::string name;
     QLocale locale;
-    bool english;
-};
-
-inline const SpokenLanguage kSpokenLanguages[] = {
-    {"C", QLocale::c(), false},
-    {"Japanese", QLocale(QLocale::Japanese, QLocale::Japan), false},
-    {"English", QLocale(QLocale::English, QLocale::UnitedStates), true},
 };
 
 inline void PrintTo(const SpokenLanguage& language, std::ostream* out)
@@ -37,13 +31,6 @@ inline std::string languageName(const ::testing::TestParamInfo<SpokenLanguage>& 
 // The program's translations, from the build tree, for the test's language.
 class LanguageTest : public ::testing::TestWithParam<SpokenLanguage> {
 protected:
-    bool english() const { return GetParam().english; }
-    // The described text, or its English translation.
-    QString spoken(const char* japanese, const char* english) const
-    {
-        return QString::fromUtf8(GetParam().english ? english : japanese);
-    }
-
     const Translations translations{GetParam().locale, QStringLiteral(MARUCLOCK_BUILT_TRANSLATIONS)};
 };
 

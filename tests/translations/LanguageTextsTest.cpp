@@ -39,7 +39,21 @@ public:
     void beep() override {}
 };
 
-using LanguageTextsTest = LanguageTest;
+class LanguageTextsTest : public LanguageTest {
+protected:
+    bool english() const { return GetParam().locale.language() == QLocale::English; }
+    // The described text, or its English translation.
+    QString spoken(const char* japanese, const char* english) const
+    {
+        return QString::fromUtf8(this->english() ? english : japanese);
+    }
+};
+
+const SpokenLanguage kLanguages[] = {
+    {"C", QLocale::c()},
+    {"Japanese", QLocale(QLocale::Japanese, QLocale::Japan)},
+    {"English", QLocale(QLocale::English, QLocale::UnitedStates)},
+};
 
 TEST_P(LanguageTextsTest, TheSettingsDialog)
 {
@@ -191,7 +205,7 @@ TEST_P(LanguageTextsTest, TheFirstRunsAlarmTextIsInItsLanguageAndAStoredOneStays
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageTextsTest, ::testing::ValuesIn(kSpokenLanguages), languageName);
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTextsTest, ::testing::ValuesIn(kLanguages), languageName);
 
 } // namespace
 } // namespace maruclock::test
