@@ -484,7 +484,8 @@ TEST_F(DesktopChangesGuiTest, AtDoubleDensityTheShapeHasSinglePixelSteps)
 
 TEST_F(DesktopChangesGuiTest, AtDoubleScaleTheClockStartsWhollyOnTheScreen)
 {
-    const QRect window = startClock(QStringLiteral("[General]\n"), {QStringLiteral("QT_SCALE_FACTOR=2")});
+    // Rectangular, so that all of the window shows (the round clock's corners may stand off).
+    const QRect window = startClock(QStringLiteral("[General]\nRound=0\n"), {QStringLiteral("QT_SCALE_FACTOR=2")});
     const QRect screen = before.rect();
     EXPECT_TRUE(screen.contains(window)) << window.x() << "," << window.y() << " " << window.width() << "x"
                                          << window.height() << " on " << screen.width() << "x" << screen.height();

@@ -127,8 +127,10 @@ TEST_F(TwoMonitorTest, APlaceAtTheEndsOfTheRangeGoesOntoTheNearestMonitor)
         GTEST_SKIP() << "xrandr is missing (scripts/deps test installs x11-xserver-utils)";
     const TwoMonitors monitors;
     ASSERT_TRUE(monitors.made());
-    // Far off to the left and the bottom: the left monitor is the nearer one.
-    writeBytes(clock.settingsPath(), "[Window]\nX=-2147483648\nY=2147483647\nWidth=193\nHeight=177\n");
+    // Far off to the left and the bottom: the left monitor is the nearer one. Rectangular,
+    // so that all of the window shows.
+    writeBytes(clock.settingsPath(),
+        "[General]\nRound=0\n[Window]\nX=-2147483648\nY=2147483647\nWidth=193\nHeight=177\n");
     ASSERT_TRUE(startClock()) << noWindow();
     EXPECT_EQ(window, QRect(0, 768 - 177, 193, 177)) << "at " << window.x() << "," << window.y() << " "
                                                     << window.width() << "x" << window.height();

@@ -92,7 +92,8 @@ ClockWidget::~ClockWidget() = default;
 
 void ClockWidget::load()
 {
-    restoreWindowPlacement(*this, readPlacement(m_SettingsFile, windowPlacement(*this)));
+    m_SavedPlacement = readPlacement(m_SettingsFile, windowPlacement(*this));
+    restoreWindowSize(*this, *m_SavedPlacement);
     updateSurfaceGeometry();
     placeCaptionBar();
     // The load sets always-on-top first, as a widget flag, and then the first shape,
@@ -217,6 +218,14 @@ ShapeMetrics ClockWidget::shapeMetrics() const
 
 void ClockWidget::setRoundShape(const std::optional<PixelRect>& box)
 {
+    // The load's shape tells what the user will see of the window, by which it is
+    // placed; before the shape makes the platform window, since a window moved
+    // between its making and its mapping may be told its window manager frame's
+    // place instead of its own.
+    if (m_SavedPlacement) {
+        restoreWindowPlace(*this, *m_SavedPlacement, box.value_or(PixelRect{0, 0, width(), height()}));
+        m_SavedPlacement.reset();
+    }
     m_Shape.set(box);
 }
 

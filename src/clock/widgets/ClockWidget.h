@@ -110,6 +110,7 @@ private:
     WallClockTicker m_Ticker;
     QTimer m_ChimeTimer;
     bool m_Unloaded = false;
+    std::optional<PixelRect> m_SavedPlacement; // until the load's shape places the window
     RoundShape m_Shape;
     RoundFaceImage m_RoundFace; // the face cut to the round shape, with a compositor
 };

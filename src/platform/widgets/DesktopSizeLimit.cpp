@@ -1,5 +1,7 @@
 #include "DesktopSizeLimit.h"
 
+#include "WindowPlacement.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -41,7 +43,10 @@ bool DesktopSizeLimit::enforce()
     const QSize within = m_Window.size().boundedTo(m_Window.maximumSize());
     if (within == m_Window.size())
         return false;
-    m_Window.resize(within);
+    // Without a window manager the window was left where it stood, most of it, and
+    // the caption bar's close button at its top right, perhaps off the screen.
+    const PixelRect now = windowPlacement(m_Window);
+    restoreWindowPlace(m_Window, {now.x, now.y, within.width(), within.height()}, {0, 0, within.width(), within.height()});
     return true;
 }
 

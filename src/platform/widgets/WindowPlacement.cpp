@@ -11,23 +11,47 @@
 
 namespace maruclock {
 
-PixelRect windowPlacement(const QWidget& window)
-{
-    const QRect g = window.geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
-}
+namespace {
 
-void restoreWindowPlacement(QWidget& window, const PixelRect& saved)
+std::vector<PixelRect> availableScreens()
 {
     std::vector<PixelRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
         screens.push_back({area.x(), area.y(), area.width(), area.height()});
     }
+    return screens;
+}
+
+SizeLimits sizeLimits(const QWidget& window)
+{
     const QSize minimum = window.minimumSize();
-    const PixelRect placed
-        = placeOnScreens(saved, screens, {std::max(1, minimum.width()), std::max(1, minimum.height())});
-    window.setGeometry(placed.x, placed.y, placed.width, placed.height);
+    return {std::max(1, minimum.width()), std::max(1, minimum.height())};
+}
+
+void setPlacement(QWidget& window, const PixelRect& placement)
+{
+    window.setGeometry(placement.x, placement.y, placement.width, placement.height);
+}
+
+} // namespace
+
+PixelRect windowPlacement(const QWidget& window)
+{
+    const QRect g = window.geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void restoreWindowSize(QWidget& window, const PixelRect& saved)
+{
+    const PixelRect now = windowPlacement(window);
+    const PixelRect sized = limitSize(saved, availableScreens(), sizeLimits(window));
+    setPlacement(window, {now.x, now.y, sized.width, sized.height});
+}
+
+void restoreWindowPlace(QWidget& window, const PixelRect& saved, const PixelRect& shown)
+{
+    setPlacement(window, placeOnScreens(saved, shown, availableScreens(), sizeLimits(window)));
 }
 
 } // namespace maruclock
