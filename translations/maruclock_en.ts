@@ -117,12 +117,12 @@
         <translation>Countdowns (minutes)</translation>
     </message>
     <message>
-        <source>ダブルクリックで色を変更</source>
-        <translation>Double-click to change the color</translation>
+        <source>ダブルクリックかスペースキーで色を変更</source>
+        <translation>Double-click or press Space to change the color</translation>
     </message>
     <message>
-        <source>ダブルクリックでフォントを変更</source>
-        <translation>Double-click to change the font</translation>
+        <source>ダブルクリックかスペースキーでフォントを変更</source>
+        <translation>Double-click or press Space to change the font</translation>
     </message>
     <message>
         <source>経過時の表示</source>

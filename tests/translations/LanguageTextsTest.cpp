@@ -102,13 +102,13 @@ TEST_P(LanguageTextsTest, TheSettingsDialog)
         for (const auto& [swatch, caption, colour] : swatches) {
             QLabel& label = child<QLabel>(d, swatch);
             EXPECT_EQ(label.text(), caption) << swatch;
-            EXPECT_EQ(label.toolTip(), spoken("ダブルクリックで色を変更", "Double-click to change the color")) << swatch;
+            EXPECT_EQ(label.toolTip(), spoken("ダブルクリックかスペースキーで色を変更", "Double-click or press Space to change the color")) << swatch;
             EXPECT_EQ(accessibleName(label), caption + QLatin1Char(' ') + colour) << swatch;
         }
 
         QLabel& sample = child<QLabel>(d, "lblFont");
         EXPECT_EQ(sample.text(), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12"));
-        EXPECT_EQ(sample.toolTip(), spoken("ダブルクリックでフォントを変更", "Double-click to change the font"));
+        EXPECT_EQ(sample.toolTip(), spoken("ダブルクリックかスペースキーでフォントを変更", "Double-click or press Space to change the font"));
         EXPECT_EQ(accessibleName(sample), spoken("フォント IPAGothic 13 太字", "Font IPAGothic 13 Bold"));
 
         EXPECT_EQ(accessibleName(child<QWidget>(d, "hsbTimer0")), spoken("タイマー1(分)", "Countdown 1 (minutes)"));

@@ -35,14 +35,12 @@ QAccessibleInterface* accessiblePickerLabel(const QString& className, QObject* o
 
 bool isPickKey(const QKeyEvent& event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const int key = event.key();
-    return modifiers == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    return event.key() == Qt::Key_Space && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
 
-PickerLabel::PickerLabel(const QString& toolTip, QWidget* parent) : BorderedLabel(parent)
+PickerLabel::PickerLabel(const QString& hint, QWidget* parent) : BorderedLabel(parent)
 {
     static const bool installed = (QAccessible::installFactory(accessiblePickerLabel), true);
     Q_UNUSED(installed);
@@ -52,7 +50,8 @@ PickerLabel::PickerLabel(const QString& toolTip, QWidget* parent) : BorderedLabe
     setTextInteractionFlags(Qt::NoTextInteraction);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(toolTip);
+    setToolTip(hint);
+    setAccessibleDescription(hint);
 }
 
 void PickerLabel::paintEvent(QPaintEvent*)

@@ -80,7 +80,7 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     auto* countdownFrame = named(new QGroupBox(tr("タイマー(分)"), this), QStringLiteral("fraTime"));
 
     for (std::size_t i = 0; i < m_Swatches.size(); ++i) {
-        auto* swatch = named(new PickerLabel(tr("ダブルクリックで色を変更"), colourFrame),
+        auto* swatch = named(new PickerLabel(tr("ダブルクリックかスペースキーで色を変更"), colourFrame),
             indexedName("lblColor", i));
         swatch->setText(tr(kSwatchCaptions[i]));
         swatch->setAlignment(Qt::AlignCenter);
@@ -89,7 +89,7 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
         m_Swatches[i] = swatch;
     }
 
-    m_FontSample = named(new PickerLabel(tr("ダブルクリックでフォントを変更"), fontFrame),
+    m_FontSample = named(new PickerLabel(tr("ダブルクリックかスペースキーでフォントを変更"), fontFrame),
         QStringLiteral("lblFont"));
     m_FontSample->setText(QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12"));
     connect(m_FontSample, &PickerLabel::pickRequested, this, &SettingsDialog::pickFont);

@@ -29,8 +29,9 @@ class PickerLabel;
 //
 // Every control can be reached and used from the keyboard: Tab goes through the
 // swatches, the font sample, the countdown bars, the alarm text, the chime box, OK
-// and Cancel, starting at the first swatch; Enter or Space on a swatch or the sample
-// opens its picker, and Enter elsewhere is OK.
+// and Cancel, starting at the first swatch; Space on a swatch or the sample opens
+// its picker, as the double-click does. Enter is OK wherever the focus is, but on
+// Cancel, which it presses, as on any focused button.
 class SettingsDialog : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(SettingsDialog)
 

@@ -159,23 +159,23 @@ TEST_F(KeyboardTest, ClickInTheTroughStepsOneMinuteAndAClickThatCannotMoveTheBar
     EXPECT_EQ(settings.countdownMinutes[1], 60);
 }
 
-TEST_F(KeyboardTest, SpaceOrEnterOnASwatchOrTheSampleOpensItsPicker)
+TEST_F(KeyboardTest, SpaceOnASwatchOrTheSampleOpensItsPicker)
 {
     pickers.colours = {QColor(0x11, 0x22, 0x33), std::nullopt, QColor(0x44, 0x55, 0x66)};
     QFont chosen(QStringLiteral("DejaVu Sans"));
     chosen.setPointSize(20);
     pickers.fonts = {chosen};
     const bool confirmed = show([](QDialog& d) {
-        // Swatch 0: Space, picked.
+        // Swatch 0, the first focus: picked.
         press(d, Qt::Key_Space);
         EXPECT_EQ(child<QLabel>(d, "lblColor0").palette().color(QPalette::Window), QColor(0x11, 0x22, 0x33));
-        // Swatch 1: Enter, cancelled; swatch 3 (two tabs on): the keypad's Enter.
+        // Swatch 1: cancelled; swatch 3 (two tabs on): picked.
         ASSERT_TRUE(tabTo(d, "lblColor1"));
-        press(d, Qt::Key_Return);
+        press(d, Qt::Key_Space);
         press(d, Qt::Key_Tab);
         press(d, Qt::Key_Tab);
         EXPECT_EQ(focusName(d), QStringLiteral("lblColor3"));
-        press(d, Qt::Key_Enter, Qt::KeypadModifier);
+        press(d, Qt::Key_Space);
         EXPECT_EQ(child<QLabel>(d, "lblColor3").palette().color(QPalette::Window), QColor(0x44, 0x55, 0x66));
         EXPECT_EQ(child<QLabel>(d, "lblColor3").palette().color(QPalette::WindowText),
             toQColor(contrastColour(fromQColor(QColor(0x44, 0x55, 0x66)))));
@@ -203,16 +203,65 @@ TEST_F(KeyboardTest, SpaceOrEnterOnASwatchOrTheSampleOpensItsPicker)
     EXPECT_EQ(settings, expected);
 }
 
-TEST_F(KeyboardTest, SwatchesAndTheSampleHintAtTheDoubleClickAndDrawTheFocusFrameOnlyWhenFocused)
+// Enter, or the keypad's Enter, with the focus on one tab stop: OK, and no picker
+// opens; on Cancel it presses Cancel, the button it is on.
+struct EnterCase {
+    const char* focus;
+    Qt::Key key;
+    bool confirms;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* out)
+{
+    *out << c.focus;
+}
+
+class EnterKeyTest : public KeyboardTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKeyTest, EnterIsOkWhereverTheFocusIs)
+{
+    const EnterCase c = GetParam();
+    // A change to see whether OK stored it.
+    settings.countdownMinutes[0] = 7;
+    const bool confirmed = show([&c](QDialog& d) {
+        ASSERT_TRUE(tabTo(d, c.focus));
+        child<QScrollBar>(d, "hsbTimer0").setValue(8);
+        const Qt::KeyboardModifiers modifiers = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        press(d, c.key, modifiers);
+        if (d.isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            d.reject();
+        }
+    });
+    EXPECT_EQ(confirmed, c.confirms);
+    EXPECT_EQ(settings.countdownMinutes[0], c.confirms ? 8 : 7);
+    EXPECT_TRUE(pickers.coloursAsked.empty());
+    EXPECT_TRUE(pickers.fontsAsked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TabStops, EnterKeyTest,
+    ::testing::Values(EnterCase{"lblColor0", Qt::Key_Return, true}, // the first focus
+        EnterCase{"lblColor0", Qt::Key_Enter, true}, EnterCase{"lblColor5", Qt::Key_Return, true},
+        EnterCase{"lblFont", Qt::Key_Return, true}, EnterCase{"lblFont", Qt::Key_Enter, true},
+        EnterCase{"hsbTimer2", Qt::Key_Return, true}, EnterCase{"txtCaption", Qt::Key_Return, true},
+        EnterCase{"chkBeep", Qt::Key_Return, true}, EnterCase{"cmdOK", Qt::Key_Return, true},
+        EnterCase{"cmdCancel", Qt::Key_Return, false}),
+    [](const ::testing::TestParamInfo<EnterCase>& info) {
+        return std::string(info.param.focus) + (info.param.key == Qt::Key_Enter ? "KeypadEnter" : "Return");
+    });
+
+TEST_F(KeyboardTest, SwatchesAndTheSampleHintAtTheDoubleClickAndSpaceAndDrawTheFocusFrameOnlyWhenFocused)
 {
     show([](QDialog& d) {
-        for (const char* name : {"lblColor0", "lblColor1", "lblColor2", "lblColor3", "lblColor4", "lblColor5"}) {
-            const QLabel& swatch = child<QLabel>(d, name);
-            EXPECT_EQ(swatch.toolTip(), QStringLiteral("ダブルクリックで色を変更")) << name;
-            EXPECT_EQ(swatch.cursor().shape(), Qt::PointingHandCursor) << name;
-        }
-        EXPECT_EQ(child<QLabel>(d, "lblFont").toolTip(), QStringLiteral("ダブルクリックでフォントを変更"));
-        EXPECT_EQ(child<QLabel>(d, "lblFont").cursor().shape(), Qt::PointingHandCursor);
+        const auto hint = [&d](const char* name, const QString& expected) {
+            QLabel& label = child<QLabel>(d, name);
+            EXPECT_EQ(label.toolTip(), expected) << name;
+            EXPECT_EQ(accessible(label).text(QAccessible::Description), expected) << name;
+            EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor) << name;
+        };
+        for (const char* name : {"lblColor0", "lblColor1", "lblColor2", "lblColor3", "lblColor4", "lblColor5"})
+            hint(name, QStringLiteral("ダブルクリックかスペースキーで色を変更"));
+        hint("lblFont", QStringLiteral("ダブルクリックかスペースキーでフォントを変更"));
 
         // Unfocused, a swatch looks exactly as a plain bordered label does; focused,
         // only a ring one pixel inside the border changes, to the text colour.

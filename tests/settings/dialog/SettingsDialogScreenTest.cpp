@@ -209,6 +209,12 @@ TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreat
     EXPECT_EQ(settings, shownSettings());
 }
 
+// Keys through the X server, as the user's come.
+void keys(const QStringList& names)
+{
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
+}
+
 TEST(SettingsDialogOnScreenTest, KeysFromTheXServerReachThePickersAndTheBarsAndEnterConfirms)
 {
     ClockSettings settings = shownSettings();
@@ -216,26 +222,43 @@ TEST(SettingsDialogOnScreenTest, KeysFromTheXServerReachThePickersAndTheBarsAndE
     const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&](QDialog& d) {
         waitUntilManaged(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        const auto keys = [](const QStringList& names) {
-            run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
-            QTest::qWait(200);
-        };
         // The first swatch has the focus: Space opens its picker (which cancels).
         keys({QStringLiteral("space")});
-        EXPECT_EQ(pickers.coloursAsked.size(), 1u);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pickers.coloursAsked.size() == 1; }, 5000));
         // Seven tabs on, the first bar; Right lengthens its countdown.
         keys(QStringList(7, QStringLiteral("Tab")));
-        EXPECT_EQ(QApplication::focusWidget(), &child<QScrollBar>(d, "hsbTimer0"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &child<QScrollBar>(d, "hsbTimer0"); }, 5000));
         keys({QStringLiteral("Right"), QStringLiteral("Right")});
-        EXPECT_EQ(child<QLabel>(d, "lblTimer0").text(), QStringLiteral("7"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(d, "lblTimer0").text() == QStringLiteral("7"); }, 5000));
         // The focused bar, for a look: settings-dialog-keyboard.png.
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("settings-dialog-keyboard.png")));
         keys({QStringLiteral("Return")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 5000)) << "Enter did not close the dialog";
     });
     EXPECT_TRUE(confirmed);
     ClockSettings expected = shownSettings();
     expected.countdownMinutes[0] = 7;
     EXPECT_EQ(settings, expected);
+}
+
+TEST(SettingsDialogOnScreenTest, EnterAtOnceIsOkThoughTheFirstSwatchHasTheFocus)
+{
+    ClockSettings settings = shownSettings();
+    FakePickers pickers;
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&](QDialog& d) {
+        waitUntilManaged(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), &child<QLabel>(d, "lblColor0"));
+        keys({QStringLiteral("Return")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible() || !pickers.coloursAsked.empty(); }, 5000));
+        EXPECT_TRUE(pickers.coloursAsked.empty()) << "Enter opened the colour picker";
+        if (d.isVisible()) {
+            ADD_FAILURE() << "Enter did not close the dialog";
+            d.reject();
+        }
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(settings, shownSettings());
 }
 
 TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
