@@ -7,7 +7,7 @@ namespace maruclock {
 enum class CountdownBarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
 
 // Every step of a countdown bar, by a key, an arrow or a click in the trough, is one
-// minute: the large change of the original control was 1 as well.
+// minute: a page is a step, so that every length can be reached from either side.
 inline constexpr int kCountdownBarStep = 1;
 
 // Where a countdown bar standing at position (0..60) goes when key is pressed:

@@ -22,10 +22,8 @@ class PickerLabel;
 // alarm text and the chime switch, and writes them into the settings only on OK.
 // Cancel, Escape and the close box leave the settings as they were.
 //
-// The dialog is named frmSet and its controls as in kSettingsDialogLayout
-// (lblColor0..5, lblFont, hsbTimer0..2, lblTimer0..2, Label1, txtCaption, chkBeep,
-// cmdOK, cmdCancel, the frames fraColor, fraFont and fraTime), for tests and UI
-// automation.
+// The dialog and its controls carry fixed object names, the controls' those of
+// kSettingsDialogLayout, for tests and UI automation.
 //
 // Every control can be reached and used from the keyboard: Tab goes through the
 // swatches, the font sample, the countdown bars, the alarm text, the chime box, OK

@@ -47,7 +47,7 @@ void clickOK(QDialog& dialog)
     QTest::mouseClick(&child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
 }
 
-class FrmSetTest : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test {
 protected:
     bool show(const std::function<void(QDialog&)>& whileOpen)
     {
@@ -58,7 +58,7 @@ protected:
     FakePickers pickers;
 };
 
-TEST_F(FrmSetTest, IsAFixedModalDialogWithItsControlsAtTheirDesignPlaces)
+TEST_F(SettingsDialogTest, IsAFixedModalDialogWithItsControlsAtTheirDesignPlaces)
 {
     show([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("設定"));
@@ -71,11 +71,11 @@ TEST_F(FrmSetTest, IsAFixedModalDialogWithItsControlsAtTheirDesignPlaces)
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
 
+        // At the offscreen platform's 96 DPI, 15 twips to the pixel: 6060 x 4965 twips.
         const TwipsPerPixel tpp = twipsPerPixel(d);
-        const auto pixels = [&tpp](double l, double t, double w, double h) {
-            return QRect(qRound(l / tpp.x), qRound(t / tpp.y), qRound(w / tpp.x), qRound(h / tpp.y));
-        };
-        EXPECT_EQ(d.size(), pixels(0, 0, kSettingsDialogWidth, kSettingsDialogHeight).size());
+        ASSERT_EQ(tpp.x, 15);
+        ASSERT_EQ(tpp.y, 15);
+        EXPECT_EQ(d.size(), QSize(404, 331));
         EXPECT_EQ(d.minimumSize(), d.maximumSize());
         // Centred as a client area of this size; the frame around it may shift it by
         // its own thickness.
@@ -89,13 +89,15 @@ TEST_F(FrmSetTest, IsAFixedModalDialogWithItsControlsAtTheirDesignPlaces)
             const QWidget& control = child<QWidget>(d, name.c_str());
             const QString frame = p.frame.empty() ? QStringLiteral("frmSet") : QString::fromStdString(std::string(p.frame));
             EXPECT_EQ(control.parentWidget()->objectName(), frame) << name;
-            EXPECT_EQ(control.geometry(), pixels(p.box.x, p.box.y, p.box.width, p.box.height)) << name;
+            EXPECT_EQ(control.geometry(), toPixels(p.box, tpp)) << name;
         }
+        // 225, 300, 840 x 315 twips.
+        EXPECT_EQ(child<QWidget>(d, "lblColor0").geometry(), QRect(15, 20, 56, 21));
         d.reject();
     });
 }
 
-TEST_F(FrmSetTest, ShowsTheSettingsInItsControls)
+TEST_F(SettingsDialogTest, ShowsTheSettingsInItsControls)
 {
     show([this](QDialog& d) {
         EXPECT_EQ(child<QGroupBox>(d, "fraColor").title(), QStringLiteral("配色"));
@@ -147,7 +149,7 @@ TEST_F(FrmSetTest, ShowsTheSettingsInItsControls)
     });
 }
 
-TEST_F(FrmSetTest, EnterWithoutAChangeConfirmsAndStoresTheSameValues)
+TEST_F(SettingsDialogTest, EnterWithoutAChangeConfirmsAndStoresTheSameValues)
 {
     const bool confirmed = show([](QDialog& d) {
         child<QLineEdit>(d, "txtCaption").setFocus();
@@ -157,7 +159,7 @@ TEST_F(FrmSetTest, EnterWithoutAChangeConfirmsAndStoresTheSameValues)
     EXPECT_EQ(settings, distinctSettings());
 }
 
-TEST_F(FrmSetTest, CancelEscapeAndTheCloseBoxReturnFalseAndChangeNothing)
+TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxReturnFalseAndChangeNothing)
 {
     const std::pair<const char*, std::function<void(QDialog&)>> closers[] = {
         {"Cancel", [](QDialog& d) { QTest::mouseClick(&child<QPushButton>(d, "cmdCancel"), Qt::LeftButton); }},
@@ -186,7 +188,7 @@ TEST_F(FrmSetTest, CancelEscapeAndTheCloseBoxReturnFalseAndChangeNothing)
     }
 }
 
-TEST_F(FrmSetTest, AnAlarmTextLongerThanALineEditsDefaultLimitIsEditedWhole)
+TEST_F(SettingsDialogTest, AnAlarmTextLongerThanALineEditsDefaultLimitIsEditedWhole)
 {
     const std::string longText = std::string(40'000, 'a') + "end";
     settings.alarmText = longText;
@@ -202,7 +204,7 @@ TEST_F(FrmSetTest, AnAlarmTextLongerThanALineEditsDefaultLimitIsEditedWhole)
     EXPECT_TRUE(settings.alarmText == std::string(40'000, 'a') + "en!");
 }
 
-TEST_F(FrmSetTest, ScrollBarUpdatesItsLabelAtOnceAndOkStoresIt)
+TEST_F(SettingsDialogTest, ScrollBarUpdatesItsLabelAtOnceAndOkStoresIt)
 {
     show([](QDialog& d) {
         QScrollBar& bar = child<QScrollBar>(d, "hsbTimer1");
@@ -227,7 +229,7 @@ TEST_F(FrmSetTest, ScrollBarUpdatesItsLabelAtOnceAndOkStoresIt)
     EXPECT_EQ(settings.countdownMinutes[0], 5);
 }
 
-TEST_F(FrmSetTest, LengthTheScrollBarCannotHoldSurvivesOkUntilItsBarIsMoved)
+TEST_F(SettingsDialogTest, LengthTheScrollBarCannotHoldSurvivesOkUntilItsBarIsMoved)
 {
     settings.countdownMinutes[0] = 75;
     settings.countdownMinutes[1] = -3;
@@ -255,7 +257,7 @@ TEST_F(FrmSetTest, LengthTheScrollBarCannotHoldSurvivesOkUntilItsBarIsMoved)
     EXPECT_EQ(settings.countdownMinutes[2], 61);
 }
 
-TEST_F(FrmSetTest, DoubleClickOnASwatchPicksItsColourStartingFromIt)
+TEST_F(SettingsDialogTest, DoubleClickOnASwatchPicksItsColourStartingFromIt)
 {
     const std::vector<Colour> picked = {0x0000FF, 0xFFFFFF, 0x202020, 0x00FFFF, 0x808080, 0x818181};
     for (const Colour colour : picked)
@@ -281,7 +283,7 @@ TEST_F(FrmSetTest, DoubleClickOnASwatchPicksItsColourStartingFromIt)
     EXPECT_EQ(swatchColours(settings), picked);
 }
 
-TEST_F(FrmSetTest, DoubleClickOnTheSamplePicksTheFontAndOkRoundsItsSize)
+TEST_F(SettingsDialogTest, DoubleClickOnTheSamplePicksTheFontAndOkRoundsItsSize)
 {
     QFont chosen(QStringLiteral("DejaVu Sans"));
     chosen.setPointSizeF(10.5);
