@@ -33,8 +33,10 @@ const char* methodName(ClockCommand::Kind kind)
 std::string encodeRequest(const ClockCommand& command)
 {
     std::string line = methodName(command.kind);
-    if (command.kind == ClockCommand::Kind::Countdown)
-        line += " " + std::to_string(command.minutes);
+    if (command.kind == ClockCommand::Kind::Countdown) {
+        line += ' ';
+        line += std::to_string(command.minutes);
+    }
     return line + "\n";
 }
 

@@ -59,7 +59,7 @@ CommandLine failure(std::string why)
 // An argument as the user gave it, in quotes, on one line.
 std::string quoted(const QString& text)
 {
-    return "'" + messageText(text.toStdString()) + "'";
+    return '\'' + messageText(text.toStdString()) + '\'';
 }
 
 // The argument as the user typed it for an option the parser did not know.
