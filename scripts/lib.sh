@@ -28,6 +28,15 @@ maruclock_configure() {
     (cd "$MARUCLOCK_ROOT" && cmake --preset "$preset" "$@")
 }
 
+# The path of libfaketime's library for threaded programs, as the configure step
+# of build folder DIR found it; fails when it found none.
+maruclock_faketime_library() {
+    local path
+    path=$(sed -n 's/^MARUCLOCK_FAKETIME_LIBRARY:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null) || true
+    [[ -n $path && $path != *-NOTFOUND && -f $path ]] || return 1
+    echo "$path"
+}
+
 # Parallel build jobs: MARUCLOCK_JOBS when set, else one per core.
 maruclock_jobs() {
     if [[ -n ${MARUCLOCK_JOBS:-} ]]; then

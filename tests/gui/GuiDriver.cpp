@@ -189,12 +189,17 @@ std::optional<int> ClockProcess::waitForExit(int timeoutMs)
     return m_Process.exitStatus() == QProcess::NormalExit ? std::optional(m_Process.exitCode()) : std::optional(-1);
 }
 
+QString fakeTimeLibrary()
+{
+    return QStringLiteral(MARUCLOCK_FAKETIME_LIBRARY);
+}
+
 QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks)
 {
     QString sanitizer = QString::fromLocal8Bit(qgetenv("ASAN_OPTIONS"));
     if (!sanitizer.isEmpty())
         sanitizer += QLatin1Char(':');
-    QStringList environment{QStringLiteral("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"),
+    QStringList environment{QStringLiteral("LD_PRELOAD=") + fakeTimeLibrary(),
         QStringLiteral("FAKETIME=") + fakeTime,
         QStringLiteral("ASAN_OPTIONS=") + sanitizer + QStringLiteral("verify_asan_link_order=0")};
     if (clocks == FakeClocks::WallOnly)

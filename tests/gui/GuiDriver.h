@@ -85,6 +85,10 @@ private:
 // a jump of the wall clock.
 enum class FakeClocks { WallOnly, WallAndMonotonic };
 
+// libfaketime's library for threaded programs as the build found it; empty when
+// the faketime package was missing.
+QString fakeTimeLibrary();
+
 // Environment entries that run the program under libfaketime with the given
 // FAKETIME setting ("@2026-03-01 10:10:20", "+0 x10", ...). Under
 // AddressSanitizer the preloaded library would come before the sanitizer's

@@ -368,14 +368,12 @@ struct DaylightSavingCase {
     std::int64_t changeEpoch; // the same, in seconds since 1970
 };
 
-constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-
 class DaylightSavingTest : public ClockFaultTest {};
 
 TEST_F(DaylightSavingTest, CountdownRunsItsLengthAcrossTheChangeBothWays)
 {
-    if (!QFileInfo::exists(QString::fromLatin1(kFaketime)))
-        GTEST_SKIP() << kFaketime << " is missing (scripts/deps test installs faketime)";
+    if (fakeTimeLibrary().isEmpty())
+        GTEST_SKIP() << "the build found no libfaketime (scripts/deps test installs faketime)";
     if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
         GTEST_SKIP() << "no time zone data (tzdata)";
     // Berlin: 2026-03-29 02:00 CET becomes 03:00 CEST; 2026-10-25 03:00 CEST
@@ -394,15 +392,9 @@ TEST_F(DaylightSavingTest, CountdownRunsItsLengthAcrossTheChangeBothWays)
         clock.writeSettings(QStringLiteral("[General]\nTimer1=2\n"));
         QElapsedTimer sinceStart;
         sinceStart.start();
-        // In a sanitizer build the preloaded library comes before the sanitizer's
-        // runtime, which the runtime accepts only when told to.
-        const QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS");
-        ASSERT_TRUE(startClock({QStringLiteral("TZ=Europe/Berlin"),
-            QStringLiteral("LD_PRELOAD=") + QString::fromLatin1(kFaketime),
-            QStringLiteral("ASAN_OPTIONS=") + sanitizerOptions
-                + (sanitizerOptions.isEmpty() ? QString() : QStringLiteral(":")) + QStringLiteral("verify_asan_link_order=0"),
-            QStringLiteral("FAKETIME_FMT=%s"),
-            QStringLiteral("FAKETIME=@%1 x%2.0").arg(c.changeEpoch - kLeadSeconds).arg(kRate)}));
+        ASSERT_TRUE(startClock(fakeTimeEnvironment(QStringLiteral("@%1 x%2.0").arg(c.changeEpoch - kLeadSeconds).arg(kRate),
+                                   FakeClocks::WallAndMonotonic)
+            << QStringLiteral("FAKETIME_FMT=%s") << QStringLiteral("TZ=Europe/Berlin")));
 
         // Right-click, then the menu's third item, the two-minute countdown.
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), clock.windowId(), QStringLiteral("90"),
