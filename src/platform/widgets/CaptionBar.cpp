@@ -1,9 +1,9 @@
 #include "CaptionBar.h"
 
-#include "CloseButton.h"
-
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 
 namespace maruclock {
 
@@ -27,14 +27,16 @@ void CaptionBar::build()
     row->setSpacing(1);
     row->addStretch();
 
-    auto* close = new CloseButton(this);
+    auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("close"));
+    close->setAutoRaise(true);
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, close));
     // An icon alone; assistive technology is told what it does.
     close->setAccessibleName(tr("閉じる"));
     close->setFocusPolicy(Qt::NoFocus);
     close->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row->addWidget(close);
-    connect(close, &CloseButton::clicked, this, &CaptionBar::closeClicked);
+    connect(close, &QToolButton::clicked, this, &CaptionBar::closeClicked);
 }
 
 void CaptionBar::paintEvent(QPaintEvent*)
