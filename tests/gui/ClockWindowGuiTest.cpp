@@ -37,39 +37,6 @@ QStringList atTenPastTen()
     return fakeTimeEnvironment(QStringLiteral("@2026-03-01 10:10:20"));
 }
 
-class ClockWindowGuiTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
-        before = screenshot();
-        ASSERT_FALSE(before.isNull()) << "no X server";
-    }
-
-    QRect startClock(const QString& settings, const QStringList& environment = {})
-    {
-        const auto window = clock.launch(settings, environment);
-        EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
-        return window.value_or(QRect());
-    }
-
-    void doubleClick(const QRect& window) { doubleClickAt(window.center() + QPoint(0, window.height() / 5)); }
-
-    void doubleClickAt(QPoint at)
-    {
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-            QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
-            QStringLiteral("1")});
-        pause(500);
-    }
-
-    // Besides the clock window itself.
-    int visibleMenus() { return visibleWindows(clock) - 1; }
-
-    QImage before;
-    ClockProcess clock;
-};
-
 // Pixels of the window's bounding rectangle outside its inscribed circle that differ
 // from what the screen showed before the clock started.
 int changedOutsideCircle(const QImage& before, const QImage& shot, const QRect& window)
@@ -86,6 +53,101 @@ int changedOutsideCircle(const QImage& before, const QImage& shot, const QRect& 
     }
     return changed;
 }
+
+// A double-click inside the round window has made it a rectangle.
+bool showsARectangle(const QImage& before, const QImage& shot, const QRect& window)
+{
+    return changedOutsideCircle(before, shot, window) > 1000;
+}
+
+// xcompmgr for as long as the object lives.
+class Compositor {
+public:
+    explicit Compositor(QStringList arguments = {}) : m_Arguments(std::move(arguments)) {}
+    ~Compositor() { stop(); }
+
+    // Returns once it composites: it owns the screen and, unless told to leave the
+    // compositing to the server (-a), has painted the screen anew with a background
+    // of its own.
+    bool start()
+    {
+        const QImage uncomposited = screenshot();
+        m_Process.start(QStringLiteral("xcompmgr"), m_Arguments);
+        if (!m_Process.waitForStarted() || !waitUntil(compositorRunning, 5000))
+            return false;
+        return m_Arguments.contains(QStringLiteral("-a"))
+            || waitUntil([&] { return screenshot() != uncomposited; }, 5000);
+    }
+
+    // Returns once the screen has no compositor.
+    void stop()
+    {
+        if (m_Process.state() == QProcess::NotRunning)
+            return;
+        m_Process.kill();
+        m_Process.waitForFinished();
+        waitUntil([] { return !compositorRunning(); }, 5000);
+    }
+
+private:
+    QStringList m_Arguments;
+    QProcess m_Process;
+};
+
+class ClockWindowGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
+        before = screenshot();
+        ASSERT_FALSE(before.isNull()) << "no X server";
+    }
+
+    QRect startClock(const QString& settings, const QStringList& environment = {})
+    {
+        const auto window = clock.launch(settings, environment);
+        EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
+        return window.value_or(QRect());
+    }
+
+    static void doubleClick(const QRect& window) { doubleClickAt(window.center() + QPoint(0, window.height() / 5)); }
+
+    static void doubleClickAt(QPoint at)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+            QStringLiteral("1")});
+    }
+
+    // Besides the clock window itself.
+    int visibleMenus() { return visibleWindows(clock) - 1; }
+
+    // Whether a right click at the point opens the clock's menu; closes it again. The
+    // clock handles its input in order, so once the menu shows, it has handled all
+    // input sent before.
+    bool menuOpensAt(QPoint at)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("3")});
+        const bool opened = waitUntil([&] { return visibleMenus() == 1; }, 5000);
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        waitUntil([&] { return visibleMenus() == 0; }, 5000);
+        return opened;
+    }
+
+    // A double-click on the window's corner, outside the circle, goes to what is
+    // below it: the clock stays round.
+    void expectTheCornerToTakeNoInput(const QRect& window)
+    {
+        doubleClickAt(window.topLeft() + QPoint(3, 3));
+        ASSERT_TRUE(menuOpensAt(window.center())) << "the clock takes no clicks";
+        const QImage shot = screenWhen([&](const QImage& s) { return changedOutsideCircle(before, s, window) == 0; });
+        EXPECT_EQ(changedOutsideCircle(before, shot, window), 0) << "the corner took the double-click";
+    }
+
+    QImage before;
+    ClockProcess clock;
+};
 
 TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
 {
@@ -120,16 +182,13 @@ TEST_F(ClockWindowGuiTest, RoundFaceShowsItsColoursAndNothingOutsideTheCircle)
 TEST_F(ClockWindowGuiTest, ClicksOutsideTheCircleGoToWhatIsBelow)
 {
     const QRect window = startClock(colourSettings());
-    doubleClickAt(window.topLeft() + QPoint(3, 3));
-    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
+    expectTheCornerToTakeNoInput(window);
 }
 
 TEST_F(ClockWindowGuiTest, UnderACompositorTheEdgeIsAntialiasedAndTheCornersTakeNoInput)
 {
-    QProcess compositor;
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted());
-    pause(1000);
+    Compositor compositor;
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not take over the screen";
     before = screenshot();
     const QRect window = startClock(colourSettings());
     const QImage shot = screenshot();
@@ -151,32 +210,34 @@ TEST_F(ClockWindowGuiTest, UnderACompositorTheEdgeIsAntialiasedAndTheCornersTake
     }
     EXPECT_GT(blended, 100) << "the edge is not antialiased";
 
-    doubleClickAt(window.topLeft() + QPoint(3, 3));
-    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
+    expectTheCornerToTakeNoInput(window);
     doubleClick(window);
-    EXPECT_GT(changedOutsideCircle(before, screenshot(), window), 1000) << "no rectangle after a double-click inside";
-    compositor.kill();
-    compositor.waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return showsARectangle(before, screenshot(), window); }, 5000))
+        << "no rectangle after a double-click inside";
 }
 
 TEST_F(ClockWindowGuiTest, DoubleClickSwitchesToARectangleWithCaptionBarAndBack)
 {
     const QRect window = startClock(colourSettings());
-    doubleClick(window);
-    QImage shot = screenshot();
-    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("rectangular-face.png"));
     const QRect client = window.adjusted(4, 4, -4, -4);
     // The corners of the client area now show the face's background; the caption
     // bar sits in the top right corner (design 465 x 390 twips: 31 x 26 pixels).
     const QRect bottomLeft(client.left(), client.bottom() - 5, 6, 6);
-    EXPECT_EQ(countNear(shot, bottomLeft, kBack), 36);
     const QRect captionBar(client.right() - 30, client.top(), 31, 26);
+    doubleClick(window);
+    QImage shot = screenWhen([&](const QImage& s) {
+        return countNear(s, bottomLeft, kBack) == 36 && countNear(s, captionBar, kBack) < 31 * 26 / 2
+            && countNear(s, client, kEdge) == 0;
+    });
+    shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("rectangular-face.png"));
+    EXPECT_EQ(countNear(shot, bottomLeft, kBack), 36);
     EXPECT_LT(countNear(shot, captionBar, kBack), 31 * 26 / 2) << "no caption bar";
     EXPECT_EQ(countNear(shot, client, kEdge), 0) << "an edge ring in rectangular mode";
 
     doubleClick(window);
-    shot = screenshot();
-    EXPECT_EQ(shot.pixel(window.topLeft() + QPoint(2, 2)), before.pixel(window.topLeft() + QPoint(2, 2)));
+    const QPoint corner = window.topLeft() + QPoint(2, 2);
+    shot = screenWhen([&](const QImage& s) { return s.pixel(corner) == before.pixel(corner) && countNear(s, client, kEdge) > 200; });
+    EXPECT_EQ(shot.pixel(corner), before.pixel(corner));
     EXPECT_GT(countNear(shot, client, kEdge), 200);
 }
 
@@ -209,7 +270,8 @@ QString windowState(const QString& id)
 TEST_F(ClockWindowGuiTest, AlwaysOnTopSwitchesInPlaceFromTheMenu)
 {
     const QRect window = startClock(colourSettings());
-    EXPECT_FALSE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    const auto above = [&] { return windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")); };
+    EXPECT_FALSE(above());
     const auto chooseAlwaysOnTop = [&] {
         xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
             QString::number(window.center().y()), QStringLiteral("click"), QStringLiteral("3")});
@@ -217,16 +279,17 @@ TEST_F(ClockWindowGuiTest, AlwaysOnTopSwitchesInPlaceFromTheMenu)
         // Settings, then always on top.
         xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
             QStringLiteral("Down"), QStringLiteral("Return")});
-        pause(500);
+        ASSERT_TRUE(waitUntil([&] { return visibleMenus() == 0; }, 5000));
     };
     chooseAlwaysOnTop();
-    EXPECT_TRUE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(waitUntil(above, 5000));
     EXPECT_TRUE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
     EXPECT_EQ(clock.waitForWindow(), window) << "the window moved or was made anew";
-    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the round shape was lost";
+    const QImage shot = screenWhen([&](const QImage& s) { return changedOutsideCircle(before, s, window) == 0; });
+    EXPECT_EQ(changedOutsideCircle(before, shot, window), 0) << "the round shape was lost";
 
     chooseAlwaysOnTop();
-    EXPECT_FALSE(windowState(clock.windowId()).contains(QLatin1String("_NET_WM_STATE_ABOVE")));
+    EXPECT_TRUE(waitUntil([&] { return !above(); }, 5000));
     clock.terminate();
     ASSERT_EQ(clock.waitForExit(), 0);
     EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nTopMost=0\n")));
@@ -241,66 +304,68 @@ TEST_F(ClockWindowGuiTest, AStoredAlwaysOnTopHoldsFromTheStart)
     EXPECT_TRUE(state.contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
 }
 
-TEST_F(ClockWindowGuiTest, DraggingTheBodyMovesTheWindowAndItsPlaceIsKept)
+// Presses the left button at from, moves the pointer by step ten times, one motion
+// every 30 ms as a hand would, and lets go.
+void drag(QPoint from, QPoint step)
 {
-    const QRect window = startClock(colourSettings());
-    const QPoint grab = window.center() + QPoint(0, 30);
-    xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
         QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 10; ++step) {
-        xdotool({QStringLiteral("mousemove"), QString::number(grab.x() - 20 * step), QString::number(grab.y() - 15 * step)});
+    for (int i = 1; i <= 10; ++i) {
+        const QPoint to = from + step * i;
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
         pause(30);
     }
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    pause(500);
-    const auto moved = clock.waitForWindow();
-    ASSERT_TRUE(moved.has_value());
-    EXPECT_EQ(moved->topLeft(), window.topLeft() - QPoint(200, 150));
-    EXPECT_EQ(moved->size(), window.size());
+}
+
+TEST_F(ClockWindowGuiTest, DraggingTheBodyMovesTheWindowAndItsPlaceIsKept)
+{
+    const QRect window = startClock(colourSettings());
+    drag(window.center() + QPoint(0, 30), QPoint(-20, -15));
+    const QPoint expected = window.topLeft() - QPoint(200, 150);
+    const QRect moved = clock.windowWhen([&](const QRect& w) { return w.topLeft() == expected; });
+    EXPECT_EQ(moved.topLeft(), expected);
+    EXPECT_EQ(moved.size(), window.size());
 
     clock.terminate();
     ASSERT_EQ(clock.waitForExit(), 0);
     clock.start();
     const auto restored = clock.waitForWindow();
     ASSERT_TRUE(restored.has_value());
-    EXPECT_EQ(*restored, *moved);
+    EXPECT_EQ(*restored, moved);
 }
 
 TEST_F(ClockWindowGuiTest, RectangularBorderResizesAndTheCaptionBarCloses)
 {
     const QRect window = startClock(colourSettings(QStringLiteral("Round=0\n")));
-    const QPoint corner = window.bottomRight() - QPoint(1, 1);
-    xdotool({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y()),
-        QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 10; ++step) {
-        xdotool({QStringLiteral("mousemove"), QString::number(corner.x() + 10 * step), QString::number(corner.y() + 8 * step)});
-        pause(30);
-    }
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    pause(700);
-    const auto resized = clock.waitForWindow();
-    ASSERT_TRUE(resized.has_value());
-    EXPECT_EQ(resized->topLeft(), window.topLeft());
-    EXPECT_GT(resized->width(), window.width() + 50);
-    EXPECT_GT(resized->height(), window.height() + 40);
+    drag(window.bottomRight() - QPoint(1, 1), QPoint(10, 8));
+    const auto grown = [&](const QRect& w) { return w.width() > window.width() + 50 && w.height() > window.height() + 40; };
+    const QRect resized = clock.windowWhen(grown);
+    EXPECT_EQ(resized.topLeft(), window.topLeft());
+    ASSERT_TRUE(grown(resized)) << resized.width() << "x" << resized.height();
 
     // The face follows the new size, with the caption bar still in the top right corner.
-    const QImage shot = screenshot();
-    const QRect client = resized->adjusted(4, 4, -4, -4);
-    EXPECT_EQ(countNear(shot, QRect(client.left(), client.bottom() - 5, 6, 6), kBack), 36);
-    const QPoint close = client.topRight() + QPoint(-15, 13);
-    EXPECT_LT(countNear(shot, QRect(client.right() - 30, client.top(), 31, 26), kBack), 31 * 26 / 2);
+    const QRect client = resized.adjusted(4, 4, -4, -4);
+    const QRect bottomLeft(client.left(), client.bottom() - 5, 6, 6);
+    const QRect captionBar(client.right() - 30, client.top(), 31, 26);
+    const QImage shot = screenWhen([&](const QImage& s) {
+        return countNear(s, bottomLeft, kBack) == 36 && countNear(s, captionBar, kBack) < 31 * 26 / 2;
+    });
+    EXPECT_EQ(countNear(shot, bottomLeft, kBack), 36);
+    EXPECT_LT(countNear(shot, captionBar, kBack), 31 * 26 / 2);
 
+    const QPoint close = client.topRight() + QPoint(-15, 13);
     xdotool({QStringLiteral("mousemove"), QString::number(close.x()), QString::number(close.y()), QStringLiteral("click"),
         QStringLiteral("1")});
     EXPECT_EQ(clock.waitForExit(), 0) << "the caption bar's close button did not close the clock";
-    EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nWidth=%1\n").arg(resized->width())));
+    EXPECT_TRUE(clock.readSettings().contains(QStringLiteral("\nWidth=%1\n").arg(resized.width())));
 }
 
 TEST_F(ClockWindowGuiTest, TerminationWritesTheSettings)
 {
     const QRect window = startClock(QStringLiteral("[General]\nTimer1=5\nMyNote=kept\n"));
     doubleClick(window);
+    ASSERT_TRUE(waitUntil([&] { return showsARectangle(before, screenshot(), window); }, 5000));
     clock.terminate();
     EXPECT_EQ(clock.waitForExit(), 0);
     const QString written = clock.readSettings();
@@ -369,14 +434,12 @@ protected:
         return ring;
     }
 
-    bool menuOpensAt(QPoint at)
+    // The round clock as it should look on the screen now: its ring drawn, the
+    // corners showing what is below, nothing outside the circle.
+    bool showsTheRoundClock(const QImage& shot, const QRect& window) const
     {
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-            QStringLiteral("3")});
-        const bool opened = waitUntil([&] { return visibleMenus() == 1; }, 3000);
-        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        waitUntil([&] { return visibleMenus() == 0; }, 3000);
-        return opened;
+        return ringPixels(shot, window) > 200 && cornersShowWhatIsBelow(shot, window)
+            && changedOutsideCircle(before, shot, window) == 0;
     }
 
     // Whether the window is mapped and viewable now.
@@ -396,10 +459,11 @@ TEST_F(DesktopChangesGuiTest, AResizedRoundClockIsCutToItsNewCircle)
     for (const int side : {400, 120}) {
         SCOPED_TRACE(std::to_string(side) + " pixels");
         xdotool({QStringLiteral("windowsize"), clock.windowId(), QString::number(side), QString::number(side)});
-        ASSERT_TRUE(waitUntil([&] { return clock.waitForWindow().value_or(QRect()).width() == side; }, 5000));
-        pause(500);
-        const QRect window = *clock.waitForWindow();
-        const QImage shot = screenshot();
+        const QRect window = clock.windowWhen([&](const QRect& w) { return w.width() == side; });
+        ASSERT_EQ(window.width(), side);
+        const QImage shot = screenWhen([&](const QImage& s) {
+            return changedOutsideCircle(before, s, window) == 0 && ringPixels(s, window) > side * 2;
+        });
         EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
         EXPECT_GT(ringPixels(shot, window), side * 2) << "the ring is not where the new circle is";
         EXPECT_TRUE(menuOpensAt(window.center())) << "the clock takes no clicks";
@@ -411,19 +475,15 @@ TEST_F(DesktopChangesGuiTest, TheRoundFormFollowsACompositorThatStartsAndStops)
     // What the screen shows without the clock, with and without a compositor (which
     // paints the background itself).
     const QImage withoutCompositor = before;
-    QProcess compositor;
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted());
-    pause(1000);
+    Compositor compositor;
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not take over the screen";
     const QImage withCompositor = screenshot();
     const QRect window = startClock(colourSettings());
 
     // Compositing suspended: the clock must not turn into a black square.
-    compositor.kill();
-    compositor.waitForFinished();
-    pause(1000);
+    compositor.stop();
     before = withoutCompositor;
-    QImage shot = screenshot();
+    QImage shot = screenWhen([&](const QImage& s) { return showsTheRoundClock(s, window); });
     shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-stopped.png"));
     EXPECT_TRUE(cornersShowWhatIsBelow(shot, window)) << "the corners show after the compositor stopped";
     EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
@@ -431,33 +491,24 @@ TEST_F(DesktopChangesGuiTest, TheRoundFormFollowsACompositorThatStartsAndStops)
     EXPECT_TRUE(menuOpensAt(window.center()));
 
     // And back: transparent corners that take no input.
-    compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(compositor.waitForStarted());
-    pause(1000);
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not take over the screen again";
     before = withCompositor;
-    shot = screenshot();
+    shot = screenWhen([&](const QImage& s) { return showsTheRoundClock(s, window); });
     shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-restarted.png"));
     EXPECT_TRUE(cornersShowWhatIsBelow(shot, window));
-    doubleClickAt(window.topLeft() + QPoint(3, 3));
-    EXPECT_EQ(changedOutsideCircle(before, screenshot(), window), 0) << "the corner took the double-click";
-    compositor.kill();
-    compositor.waitForFinished();
+    expectTheCornerToTakeNoInput(window);
 }
 
 TEST_F(DesktopChangesGuiTest, ACompositorThatDoesNotBlendAlphaShowsNoCorners)
 {
-    QProcess compositor;
-    compositor.start(QStringLiteral("xcompmgr"), {QStringLiteral("-a")});
-    ASSERT_TRUE(compositor.waitForStarted());
-    pause(1000);
+    Compositor compositor({QStringLiteral("-a")});
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not take over the screen";
     before = screenshot();
     const QRect window = startClock(colourSettings());
-    const QImage shot = screenshot();
+    const QImage shot = screenWhen([&](const QImage& s) { return showsTheRoundClock(s, window); });
     shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("compositor-without-alpha.png"));
     EXPECT_TRUE(cornersShowWhatIsBelow(shot, window));
     EXPECT_EQ(changedOutsideCircle(before, shot, window), 0);
-    compositor.kill();
-    compositor.waitForFinished();
 }
 
 TEST_F(DesktopChangesGuiTest, AtDoubleDensityTheShapeHasSinglePixelSteps)
@@ -507,9 +558,13 @@ TEST_F(DesktopChangesGuiTest, AMinimisedSettingsDialogComesBackWithTheClock)
     }, 5000)) << "no settings dialog";
     dialog = dialog.section(QLatin1Char('\n'), 0, 0);
 
-    // The window manager minimises the dialog and, with it, the clock it belongs to.
+    // The window manager minimises the dialog and, with it, the clock it belongs to;
+    // the clock comes back by itself.
+    UnmapWatch dialogUnmaps(dialog);
     xdotool({QStringLiteral("windowminimize"), dialog});
-    pause(1000);
+    ASSERT_TRUE(waitUntil([&] { return dialogUnmaps.count() > 0; }, 5000))
+        << "the window manager did not minimise the dialog";
+    ASSERT_TRUE(waitUntil([&] { return viewable(clock.windowId()); }, 5000)) << "the clock stayed minimised";
     xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
         QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(waitUntil([&] { return viewable(dialog) && viewable(clock.windowId()); }, 5000))
@@ -531,16 +586,14 @@ TEST_F(DesktopChangesGuiTest, TheAlarmCannotBeMinimised)
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
         QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 20'000)) << "no alarm";
-    QString alarm;
-    const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-        QString::number(clock.processId()), QString()});
-    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (id.toULongLong() != clock.windowId().toULongLong())
-            alarm = id;
-    }
+    QStringList windows = visibleWindowIds(clock);
+    windows.removeAll(clock.windowId());
+    ASSERT_EQ(windows.size(), 1);
+    const QString alarm = windows.front();
+    UnmapWatch unmaps(alarm);
     xdotool({QStringLiteral("windowminimize"), alarm});
-    pause(1000);
-    EXPECT_TRUE(viewable(alarm)) << "the alarm stayed minimised";
+    ASSERT_TRUE(waitUntil([&] { return unmaps.count() > 0; }, 5000)) << "the window manager did not minimise the alarm";
+    EXPECT_TRUE(waitUntil([&] { return viewable(alarm); }, 5000)) << "the alarm stayed minimised";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alarm});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "OK did not close the alarm";

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -172,6 +174,16 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
     return geometry;
 }
 
+QRect ClockProcess::windowWhen(const std::function<bool(const QRect&)>& looksRight, int timeoutMs)
+{
+    QRect window;
+    waitUntil([&] {
+        window = waitForWindow(timeoutMs).value_or(QRect());
+        return looksRight(window);
+    }, timeoutMs);
+    return window;
+}
+
 void ClockProcess::terminate()
 {
     m_Process.terminate();
@@ -215,18 +227,25 @@ QString xdotool(const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-int visibleWindows(const ClockProcess& process)
+QStringList visibleWindowIds(const ClockProcess& process)
 {
+    // Searched by process alone, xdotool also lists windows of others.
     const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
         QString::number(process.processId()), QString()});
-    int count = 0;
+    QStringList own;
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_CLASS")});
         xprop.waitForFinished(5000);
-        count += QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains(QLatin1String("\"maruclock\""));
+        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains(QLatin1String("\"maruclock\"")))
+            own << id;
     }
-    return count;
+    return own;
+}
+
+int visibleWindows(const ClockProcess& process)
+{
+    return static_cast<int>(visibleWindowIds(process).size());
 }
 
 QImage screenshot()
@@ -249,6 +268,56 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+QImage screenWhen(const std::function<bool(const QImage&)>& looksRight, int timeoutMs)
+{
+    QImage shot;
+    waitUntil([&] {
+        shot = screenshot();
+        return looksRight(shot);
+    }, timeoutMs);
+    return shot;
+}
+
+bool compositorRunning()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    static constexpr char kName[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+    xcb_get_selection_owner_reply_t* owner = atom == nullptr ? nullptr
+        : xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const bool owned = owner != nullptr && owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    xcb_disconnect(connection);
+    return owned;
+}
+
+UnmapWatch::UnmapWatch(const QString& windowId)
+    : m_Connection(xcb_connect(nullptr, nullptr)), m_Window(windowId.toUInt())
+{
+    const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_Connection, m_Window, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: from here on the server reports every unmap.
+    std::free(xcb_get_input_focus_reply(m_Connection, xcb_get_input_focus(m_Connection), nullptr));
+}
+
+UnmapWatch::~UnmapWatch()
+{
+    xcb_disconnect(m_Connection);
+}
+
+int UnmapWatch::count()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_Connection)) {
+        if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY
+            && reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == m_Window)
+            ++m_Count;
+        std::free(event);
+    }
+    return m_Count;
 }
 
 void pause(int milliseconds)

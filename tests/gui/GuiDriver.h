@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
+
+struct xcb_connection_t;
 
 namespace maruclock::test {
 
@@ -57,6 +60,9 @@ public:
     // The clock window's id and outer geometry once it is mapped.
     // Generous: a loaded machine running the whole suite at once can be slow to start it.
     std::optional<QRect> waitForWindow(int timeoutMs = 30'000);
+    // The window's outer rectangle once looksRight holds for it, else the last one
+    // seen when timeoutMs passed (empty when there was none).
+    QRect windowWhen(const std::function<bool(const QRect&)>& looksRight, int timeoutMs = 5000);
     QString windowId() const { return m_WindowId; }
     qint64 processId() const { return m_Process.processId(); }
 
@@ -99,9 +105,33 @@ QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks = Fak
 QString xdotool(const QStringList& arguments);
 QImage screenshot();
 // The program's mapped top-level windows: the clock, its menu, its dialogs.
+QStringList visibleWindowIds(const ClockProcess& process);
 int visibleWindows(const ClockProcess& process);
 // Polls until predicate holds or timeoutMs passes.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs);
+// Screenshots until one satisfies looksRight or timeoutMs passes; the last one.
+QImage screenWhen(const std::function<bool(const QImage&)>& looksRight, int timeoutMs = 5000);
+
+// True while a compositing manager owns the screen (the _NET_WM_CM_S0 selection).
+bool compositorRunning();
+
+// Counts the times a window is unmapped (hidden, minimised) from its construction
+// on, on a connection of its own to the X server.
+class UnmapWatch {
+public:
+    explicit UnmapWatch(const QString& windowId);
+    ~UnmapWatch();
+    UnmapWatch(const UnmapWatch&) = delete;
+    UnmapWatch& operator=(const UnmapWatch&) = delete;
+
+    // The unmaps the server has reported so far.
+    int count();
+
+private:
+    xcb_connection_t* m_Connection;
+    quint32 m_Window;
+    int m_Count = 0;
+};
 void pause(int milliseconds);
 
 // Pixels of image within rect (clipped) whose colour lies within tolerance of
