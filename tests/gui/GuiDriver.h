@@ -132,6 +132,8 @@ private:
     quint32 m_Window;
     int m_Count = 0;
 };
+
+// Paces input as a hand would (the motions of a drag); never a wait for a result.
 void pause(int milliseconds);
 
 // Pixels of image within rect (clipped) whose colour lies within tolerance of
