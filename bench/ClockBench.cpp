@@ -157,7 +157,10 @@ public:
         writeAllSettings(store, values);
         file.setValue("Window", "X", "400");
         file.setValue("Window", "Y", "300");
-        file.save();
+        if (const Status saved = file.save(); !saved) {
+            std::fprintf(stderr, "%s\n", saved.message().c_str());
+            std::exit(1);
+        }
     }
     ~SettingsFolder() { fs::remove_all(m_Dir); }
 
@@ -198,7 +201,7 @@ void BM_WriteSettingsFile(benchmark::State& state)
     for (auto _ : state) {
         values.clock.colours.secondHand ^= 1; // a real change every time
         writeAllSettings(store, values);
-        saved = file.save() && saved;
+        saved = file.save().ok() && saved;
     }
     if (!saved)
         state.SkipWithError("a save failed");

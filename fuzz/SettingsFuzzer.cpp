@@ -319,11 +319,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GeneralSettingsStore rereadStore(reread);
     if (readAllSettings(rereadStore, kInitialFont) != loaded)
         fail("the saved file reads back different values", "-");
-    const FileContents first = readWholeFile(g_Path);
+    const auto first = readWholeFile(g_Path, kMaxSettingsFileSize);
     writeAllSettings(rereadStore, loaded);
     if (!reread.save())
         fail("the second save failed", "-");
-    if (readWholeFile(g_Path).text != first.text)
+    const auto second = readWholeFile(g_Path, kMaxSettingsFileSize);
+    if (!first || !second || *first != *second)
         fail("saving the same values again changed the file", "-");
     return 0;
 }

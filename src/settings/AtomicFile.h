@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,21 +9,16 @@
 
 namespace maruclock {
 
-// The largest settings file read, in bytes; a save that would make a larger one is
-// refused, so whatever is written reads back.
-inline constexpr std::size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
+// What a save puts between a file's name and the random part of its temporary
+// file's name: "maruclock.ini.maruclock-save-a1B2c3". No one else names a file so,
+// and only files named so are ever removed.
+inline constexpr std::string_view kTemporaryMarker = ".maruclock-save-";
 
-enum class ReadStatus { Read, Missing, Failed };
-
-struct FileContents {
-    ReadStatus status = ReadStatus::Missing;
-    std::string text;
-};
-
-// Reads a whole regular file of at most kMaxSettingsFileSize bytes. Anything else (a
-// larger file, a FIFO, a device, a directory) is Failed, at once: nothing waits
-// for a writer.
-FileContents readWholeFile(const std::string& path);
+// The whole of the regular file at path, of at most maxBytes bytes; empty when
+// there is no file there. Anything else (a larger file, a FIFO, a device, a
+// directory, a file that cannot be opened) fails at once, with the reason: nothing
+// waits for a writer.
+Result<std::optional<std::string>> readWholeFile(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file at path with content so that at every moment, even after a
 // crash, a kill or a full disk, the path holds either the old file or the new one,
@@ -29,8 +26,8 @@ FileContents readWholeFile(const std::string& path);
 // disk and then renamed over the old one. A symbolic link is followed, so the file it
 // points to is replaced and the link stays. Missing parent directories are created
 // (mode 0700). The old file's permissions are kept. Temporaries that an earlier,
-// killed save left behind are removed after a save succeeds. False when nothing was
-// replaced.
-bool writeFileAtomically(const std::string& path, std::string_view content);
+// killed save left behind are removed after a save succeeds. Holds at most one
+// descriptor at a time. On failure nothing was replaced.
+Status writeFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace maruclock

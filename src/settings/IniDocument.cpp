@@ -2,49 +2,37 @@
 
 #include "base/AsciiText.h"
 
-#include <cstring>
-#include <limits>
+#include <algorithm>
 
 namespace maruclock {
 
 namespace {
 
-enum class LineKind { Other, Header, Key };
+// What names a header or key line: the section's name, or the key; trimmed.
+struct LineName {
+    std::string_view name;
+    bool header;
+};
 
-LineKind kindOf(std::string_view line)
+std::optional<LineName> nameOfLine(std::string_view line)
 {
     const std::string_view content = trimBlanks(line);
     if (content.size() >= 2 && content.front() == '[' && content.back() == ']')
-        return LineKind::Header;
+        return LineName{trimBlanks(content.substr(1, content.size() - 2)), true};
     if (content.empty() || content.front() == ';' || content.front() == '#')
-        return LineKind::Other;
+        return std::nullopt;
     const auto equals = content.find('=');
-    return equals != std::string_view::npos && equals > 0 ? LineKind::Key : LineKind::Other;
-}
-
-// Of a key line: the key, and the value as written.
-std::string_view keyOf(std::string_view line)
-{
-    const std::string_view content = trimBlanks(line);
-    return trimBlanks(content.substr(0, content.find('=')));
-}
-
-// Of a header line: the section's name.
-std::string_view nameOf(std::string_view line)
-{
-    const std::string_view content = trimBlanks(line);
-    return trimBlanks(content.substr(1, content.size() - 2));
-}
-
-std::string_view rawValueOf(std::string_view line)
-{
-    const std::string_view content = trimBlanks(line);
-    return trimBlanks(content.substr(content.find('=') + 1));
+    if (equals == std::string_view::npos || equals == 0)
+        return std::nullopt;
+    return LineName{trimBlanks(content.substr(0, equals)), false};
 }
 
 } // namespace
 
-IniDocument::IniDocument() : m_Sections(1) {}
+IniDocument::NamedLine IniDocument::namedLine(std::size_t nameStart, std::size_t nameLength, bool header)
+{
+    return {static_cast<std::uint32_t>(nameStart), static_cast<std::uint32_t>(nameLength), header ? 1u : 0u};
+}
 
 IniDocument IniDocument::parse(std::string text)
 {
@@ -53,9 +41,7 @@ IniDocument IniDocument::parse(std::string text)
     while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
         marks += 3;
     text.erase(0, marks);
-    constexpr std::size_t kLargest = std::numeric_limits<std::uint32_t>::max() - 1;
-    if (text.size() > kLargest)
-        text.resize(kLargest);
+    text.resize(std::min(text.size(), kMaxSettingsFileSize));
 
     IniDocument doc;
     doc.m_EndsWithNewline = text.empty() || text.back() == '\n';
@@ -64,225 +50,124 @@ IniDocument IniDocument::parse(std::string text)
 
     // Carriage returns at a line's end belong to its line break (CR LF, or a
     // doubled CR from a careless conversion), so a saved file reads the same. They
-    // are removed in place, and the headers and keys counted, so that the index
-    // below is made at its final size.
+    // are removed in place, line by line, as the lines are indexed.
     std::size_t written = 0;
-    std::size_t headers = 0;
-    std::size_t keys = 0;
     for (std::size_t read = 0; read < text.size();) {
         const std::size_t end = text.find('\n', read);
         std::size_t contentEnd = end;
         while (contentEnd > read && text[contentEnd - 1] == '\r')
             --contentEnd;
-        const std::size_t length = contentEnd - read;
-        if (written != read)
-            std::memmove(text.data() + written, text.data() + read, length);
-        switch (kindOf(std::string_view(text).substr(written, length))) {
-        case LineKind::Header: ++headers; break;
-        case LineKind::Key: ++keys; break;
-        case LineKind::Other: break;
-        }
-        written += length;
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(read), text.begin() + static_cast<std::ptrdiff_t>(contentEnd),
+            text.begin() + static_cast<std::ptrdiff_t>(written));
+        const std::string_view line = std::string_view(text).substr(written, contentEnd - read);
+        if (const auto named = nameOfLine(line))
+            doc.m_Lines.push_back(namedLine(written + static_cast<std::size_t>(named->name.data() - line.data()),
+                named->name.size(), named->header));
+        written += line.size();
         text[written++] = '\n';
         read = end + 1;
     }
     text.resize(written);
-
-    doc.m_Sections.reserve(headers + 1);
-    doc.m_Keys.reserve(keys);
-    const auto spanOf = [&text](std::string_view part) {
-        return Span{static_cast<std::uint32_t>(part.data() - text.data()), static_cast<std::uint32_t>(part.size())};
-    };
-    for (std::size_t offset = 0; offset < text.size();) {
-        const std::size_t end = text.find('\n', offset);
-        const std::string_view line = std::string_view(text).substr(offset, end - offset);
-        switch (kindOf(line)) {
-        case LineKind::Header:
-            doc.m_Sections.push_back({spanOf(nameOf(line)), static_cast<std::uint32_t>(doc.m_Keys.size())});
-            break;
-        case LineKind::Key: doc.m_Keys.push_back(spanOf(keyOf(line))); break;
-        case LineKind::Other: break;
-        }
-        offset = end + 1;
-    }
     doc.m_Text = std::move(text);
     return doc;
 }
 
-std::pair<std::size_t, std::size_t> IniDocument::lineAt(std::size_t offset) const
+std::string IniDocument::serialize() const
 {
-    const std::size_t lineBreak = offset == 0 ? std::string::npos : m_Text.rfind('\n', offset - 1);
-    return {lineBreak == std::string::npos ? 0 : lineBreak + 1, m_Text.find('\n', offset)};
+    if (m_EndsWithNewline || m_Text.empty())
+        return m_Text;
+    return m_Text.substr(0, m_Text.size() - 1);
 }
 
-std::string_view IniDocument::sectionName(std::size_t section) const
+bool IniDocument::hasName(const NamedLine& line, std::string_view name) const
 {
-    return section == 0 ? kDefaultSection : textOf(m_Sections[section].name);
+    // The length first: a large file's many other names cost a comparison each.
+    return line.nameLength == name.size() && equalsIgnoringAsciiCase(nameOf(line), name);
 }
 
-bool IniDocument::sectionIs(std::size_t section, std::string_view name) const
+std::optional<std::size_t> IniDocument::find(std::string_view section, std::string_view key) const
 {
-    if (section != 0 && m_Sections[section].name.length != name.size())
-        return false;
-    return equalsIgnoringAsciiCase(sectionName(section), name);
-}
-
-std::size_t IniDocument::keyEnd(std::size_t section) const
-{
-    return section + 1 < m_Sections.size() ? m_Sections[section + 1].firstKey : m_Keys.size();
-}
-
-std::size_t IniDocument::additionsAt(std::size_t section) const
-{
-    const std::size_t end = keyEnd(section);
-    const Span anchor = end > m_Sections[section].firstKey ? m_Keys[end - 1] : m_Sections[section].name;
-    return lineAt(anchor.offset).second + 1;
-}
-
-std::optional<IniDocument::Found> IniDocument::find(
-    std::string_view section, std::string_view key, std::optional<std::size_t>* firstHeader) const
-{
-    for (std::size_t s = 0; s < m_Sections.size(); ++s) {
-        if (!sectionIs(s, section))
-            continue;
-        if (firstHeader != nullptr && s != 0 && !*firstHeader)
-            *firstHeader = s;
-        const std::size_t end = keyEnd(s);
-        for (std::size_t k = m_Sections[s].firstKey; k < end; ++k) {
-            // The length first: a large file's many other keys cost a comparison each.
-            if (m_Keys[k].length == key.size() && equalsIgnoringAsciiCase(textOf(m_Keys[k]), key))
-                return Found{Found::Kind::Line, k, 0};
-        }
-        if (const auto added = m_Additions.find(s); added != m_Additions.end()) {
-            for (std::size_t e = 0; e < added->second.size(); ++e) {
-                if (equalsIgnoringAsciiCase(added->second[e].key, key))
-                    return Found{Found::Kind::Addition, s, e};
-            }
-        }
-    }
-    for (std::size_t n = 0; n < m_NewSections.size(); ++n) {
-        if (!equalsIgnoringAsciiCase(m_NewSections[n].name, section))
-            continue;
-        for (std::size_t e = 0; e < m_NewSections[n].entries.size(); ++e) {
-            if (equalsIgnoringAsciiCase(m_NewSections[n].entries[e].key, key))
-                return Found{Found::Kind::NewEntry, n, e};
-        }
+    bool inSection = equalsIgnoringAsciiCase(section, kDefaultSection);
+    for (auto line = m_Lines.begin(); line != m_Lines.end(); ++line) {
+        if (line->header)
+            inSection = hasName(*line, section);
+        else if (inSection && hasName(*line, key))
+            return static_cast<std::size_t>(line - m_Lines.begin());
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::lastLineOf(std::string_view section) const
+{
+    std::optional<std::size_t> last;
+    for (auto line = m_Lines.begin(); line != m_Lines.end(); ++line) {
+        const auto index = static_cast<std::size_t>(line - m_Lines.begin());
+        if (!line->header) {
+            if (last)
+                last = index;
+        } else if (last) {
+            break;
+        } else if (hasName(*line, section)) {
+            last = index;
+        }
+    }
+    return last;
 }
 
 bool IniDocument::endsInTextLine() const
 {
-    if (!m_NewSections.empty())
-        return true;
-    if (m_Text.empty())
-        return false;
-    const std::size_t lineBreak = m_Text.size() >= 2 ? m_Text.rfind('\n', m_Text.size() - 2) : std::string::npos;
-    const std::size_t start = lineBreak == std::string::npos ? 0 : lineBreak + 1;
-    // Keys added to the last section go last when its last key (or header) is the
-    // text's last line.
-    const std::size_t last = m_Sections.size() - 1;
-    if (m_Additions.contains(last) && additionsAt(last) == m_Text.size())
-        return true;
-    return !trimBlanks(std::string_view(m_Text).substr(start, m_Text.size() - 1 - start)).empty();
+    const std::string_view text = std::string_view(m_Text).substr(0, m_Text.empty() ? 0 : m_Text.size() - 1);
+    const std::size_t lineBreak = text.rfind('\n');
+    return !trimBlanks(text.substr(lineBreak == std::string_view::npos ? 0 : lineBreak + 1)).empty();
 }
 
-std::string IniDocument::serialize() const
+void IniDocument::replaceText(std::size_t from, std::size_t to, std::string_view text, std::size_t firstAfter)
 {
-    std::string text;
-    text.reserve(m_Text.size());
-    std::size_t copied = 0;
-    const auto copyTo = [&](std::size_t offset) {
-        text.append(m_Text, copied, offset - copied);
-        copied = offset;
-    };
-    const auto writeEntry = [&text](const Entry& entry) {
-        text += entry.key;
-        text += '=';
-        text += entry.rawValue;
-        text += '\n';
-    };
-    // Changed lines and added keys, both in the text's order. A section's added
-    // keys follow its last key line, so no changed line starts where they go.
-    auto changed = m_Changed.begin();
-    auto added = m_Additions.begin();
-    while (changed != m_Changed.end() || added != m_Additions.end()) {
-        const std::size_t changeAt = changed != m_Changed.end() ? m_Keys[changed->first].offset : std::string::npos;
-        const std::size_t addAt = added != m_Additions.end() ? additionsAt(added->first) : std::string::npos;
-        if (changeAt < addAt) {
-            const auto [start, lineBreak] = lineAt(changeAt);
-            copyTo(start);
-            text += changed->second;
-            text += '\n';
-            copied = lineBreak + 1;
-            ++changed;
-        } else {
-            copyTo(addAt);
-            for (const Entry& entry : added->second)
-                writeEntry(entry);
-            ++added;
-        }
-    }
-    copyTo(m_Text.size());
-    for (const NewSection& section : m_NewSections) {
-        if (section.blankLineBefore)
-            text += '\n';
-        text += '[';
-        text += section.name;
-        text += "]\n";
-        for (const Entry& entry : section.entries)
-            writeEntry(entry);
-    }
-    if (!m_EndsWithNewline && !text.empty())
-        text.pop_back();
-    return text;
+    m_Text.replace(from, to - from, text);
+    // Unsigned arithmetic wraps, so a shorter text moves the lines after it back.
+    const auto shift = static_cast<std::uint32_t>(text.size() - (to - from));
+    for (auto line = m_Lines.begin() + static_cast<std::ptrdiff_t>(firstAfter); line != m_Lines.end(); ++line)
+        line->nameStart += shift;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const std::optional<Found> found = find(section, key);
+    const std::optional<std::size_t> found = find(section, key);
     if (!found)
         return std::nullopt;
-    switch (found->kind) {
-    case Found::Kind::Line: {
-        if (const auto change = m_Changed.find(found->index); change != m_Changed.end())
-            return decodeValue(rawValueOf(change->second));
-        const auto [start, lineBreak] = lineAt(m_Keys[found->index].offset);
-        return decodeValue(rawValueOf(std::string_view(m_Text).substr(start, lineBreak - start)));
-    }
-    case Found::Kind::Addition: return decodeValue(m_Additions.at(found->index)[found->entry].rawValue);
-    case Found::Kind::NewEntry: return decodeValue(m_NewSections[found->index].entries[found->entry].rawValue);
-    }
-    return std::nullopt;
+    const NamedLine& line = m_Lines[*found];
+    const std::size_t equals = m_Text.find('=', line.nameStart + line.nameLength);
+    const std::size_t lineBreak = m_Text.find('\n', equals);
+    return decodeValue(trimBlanks(std::string_view(m_Text).substr(equals + 1, lineBreak - equals - 1)));
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
-    std::string encoded = encodeValue(value);
-    std::optional<std::size_t> firstHeader;
-    if (const std::optional<Found> found = find(section, key, &firstHeader)) {
-        switch (found->kind) {
-        case Found::Kind::Line:
-            m_Changed[found->index] = std::string(textOf(m_Keys[found->index])) + "=" + encoded;
-            break;
-        case Found::Kind::Addition: m_Additions[found->index][found->entry].rawValue = std::move(encoded); break;
-        case Found::Kind::NewEntry: m_NewSections[found->index].entries[found->entry].rawValue = std::move(encoded); break;
-        }
+    const std::string encoded = encodeValue(value);
+    if (const std::optional<std::size_t> found = find(section, key)) {
+        // The line becomes "key=value", with the key as it was written.
+        NamedLine& line = m_Lines[*found];
+        std::size_t start = line.nameStart;
+        while (start > 0 && isBlank(m_Text[start - 1]))
+            --start;
+        replaceText(start, m_Text.find('\n', start), std::string(nameOf(line)) + "=" + encoded, *found + 1);
+        line.nameStart = static_cast<std::uint32_t>(start);
         return;
     }
-    if (firstHeader) {
-        m_Additions[*firstHeader].push_back({std::string(key), std::move(encoded)});
+    const std::string added = std::string(key) + "=" + encoded + "\n";
+    if (const std::optional<std::size_t> after = lastLineOf(section)) {
+        const std::size_t at = m_Text.find('\n', m_Lines[*after].nameStart) + 1;
+        replaceText(at, at, added, *after + 1);
+        m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(*after + 1), namedLine(at, key.size(), false));
         return;
     }
-    for (NewSection& existing : m_NewSections) {
-        if (equalsIgnoringAsciiCase(existing.name, section)) {
-            existing.entries.push_back({std::string(key), std::move(encoded)});
-            return;
-        }
-    }
-    // A blank line between the text before and the new section.
-    const bool blankLineBefore = endsInTextLine();
-    m_NewSections.push_back({std::string(section), blankLineBefore, {{std::string(key), std::move(encoded)}}});
+    // A new section, after a blank line when the text before ends in more than blanks.
+    if (endsInTextLine())
+        m_Text += '\n';
+    m_Lines.push_back(namedLine(m_Text.size() + 1, section.size(), true));
+    m_Text += "[" + std::string(section) + "]\n";
+    m_Lines.push_back(namedLine(m_Text.size(), key.size(), false));
+    m_Text += added;
 }
 
 std::string IniDocument::encodeValue(std::string_view value)

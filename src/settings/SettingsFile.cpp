@@ -4,11 +4,34 @@
 #include "base/AsciiText.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 
 namespace maruclock {
+
+namespace {
+
+Failure notSaved(const std::string& why)
+{
+    return Failure{"the settings are not saved: " + why};
+}
+
+// Any descriptor does; this one opens wherever the file system does.
+FileDescriptor spareDescriptor()
+{
+    return FileDescriptor(::open("/", O_PATH | O_CLOEXEC));
+}
+
+// The value set under section and key, in a SettingsFile's list of them.
+template <typename Settings>
+auto findSetting(Settings& settings, std::string_view section, std::string_view key)
+{
+    return std::find_if(settings.begin(), settings.end(), [&](const auto& setting) {
+        return equalsIgnoringAsciiCase(setting.section, section) && equalsIgnoringAsciiCase(setting.key, key);
+    });
+}
+
+} // namespace
 
 std::optional<std::string> configDirectory(const char* xdgConfigHome, const char* home)
 {
@@ -35,31 +58,23 @@ std::optional<std::string> settingsFilePath(std::string_view storeName, const ch
 SettingsFile SettingsFile::forStoreName(std::string_view storeName)
 {
     const auto path = settingsFilePath(storeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    return path ? SettingsFile(*path) : SettingsFile();
+    if (path)
+        return SettingsFile(*path);
+    SettingsFile nowhere;
+    nowhere.m_Loaded = Failure{"there is no folder for them: neither XDG_CONFIG_HOME nor HOME is an absolute path"};
+    return nowhere;
 }
 
-SettingsFile::SettingsFile(std::string path) : m_Path(std::move(path))
+SettingsFile::SettingsFile(std::string path) : m_Path(std::move(path)), m_Spare(spareDescriptor())
 {
-    FileContents contents = readWholeFile(m_Path);
-    // What could not be read now is not known to the values set later, so even
-    // a later save that could read it must not write them over it.
-    m_MayWrite = contents.status != ReadStatus::Failed;
-    if (contents.status == ReadStatus::Read)
-        m_Document = IniDocument::parse(std::move(contents.text));
+    Result<std::optional<std::string>> read = readWholeFile(m_Path, kMaxSettingsFileSize);
+    if (!read) {
+        m_Loaded = Failure{read.message() + "; the file is left as it is"};
+        return;
+    }
+    if (std::optional<std::string> text = std::move(read).value())
+        m_Document = IniDocument::parse(std::move(*text));
 }
-
-namespace {
-
-// The value set under section and key, in a SettingsFile's list of them.
-template <typename Settings>
-auto findSetting(Settings& settings, std::string_view section, std::string_view key)
-{
-    return std::find_if(settings.begin(), settings.end(), [&](const auto& setting) {
-        return equalsIgnoringAsciiCase(setting.section, section) && equalsIgnoringAsciiCase(setting.key, key);
-    });
-}
-
-} // namespace
 
 std::optional<std::string> SettingsFile::value(std::string_view section, std::string_view key) const
 {
@@ -76,28 +91,37 @@ void SettingsFile::setValue(std::string_view section, std::string_view key, cons
         m_Set.push_back({std::string(section), std::string(key), value});
 }
 
-bool SettingsFile::save()
+Status SettingsFile::save()
 {
-    if (!m_MayWrite || m_Path.empty())
-        return false;
-    FileContents now = readWholeFile(m_Path);
-    if (now.status == ReadStatus::Failed)
-        return false;
+    if (!m_Loaded)
+        return notSaved(m_Loaded.message());
+    if (m_Path.empty())
+        return {};
+    m_Spare = FileDescriptor();
+    Status saved = write();
+    m_Spare = spareDescriptor();
+    return saved;
+}
+
+Status SettingsFile::write()
+{
+    Result<std::optional<std::string>> now = readWholeFile(m_Path, kMaxSettingsFileSize);
+    if (!now)
+        return notSaved(now.message() + "; the file is left as it is");
     // The document as last read goes first, so that the two are never held at once.
     m_Document = IniDocument();
-    if (now.status == ReadStatus::Read)
-        m_Document = IniDocument::parse(std::move(now.text));
+    if (std::optional<std::string> text = std::move(now).value())
+        m_Document = IniDocument::parse(std::move(*text));
     for (const Setting& setting : m_Set)
         m_Document.setValue(setting.section, setting.key, setting.value);
 
     const std::string text = m_Document.serialize();
-    if (text.size() > kMaxSettingsFileSize) {
-        std::fprintf(stderr, "%s: the settings are not saved to %s: they would make a file of %zu bytes, more than "
-                             "the %zu bytes a settings file may have; the file is left as it was\n",
-            program_invocation_short_name, m_Path.c_str(), text.size(), kMaxSettingsFileSize);
-        return false;
-    }
-    return writeFileAtomically(m_Path, text);
+    if (text.size() > kMaxSettingsFileSize)
+        return notSaved("they would make a file of " + std::to_string(text.size()) + " bytes, more than the "
+            + std::to_string(kMaxSettingsFileSize) + " a settings file may have; " + m_Path + " is left as it was");
+    if (Status written = writeFileAtomically(m_Path, text); !written)
+        return notSaved(written.message() + "; " + m_Path + " is left as it was");
+    return {};
 }
 
 std::optional<std::string> GeneralSettingsStore::readText(std::string_view key) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "FileDescriptor.h"
 #include "IniDocument.h"
 #include "SettingsStore.h"
+#include "base/Result.h"
 
 #include <optional>
 #include <string>
@@ -33,16 +35,17 @@ public:
     // A file with no path: reads nothing, saves nothing.
     SettingsFile() = default;
     explicit SettingsFile(std::string path);
-    // The file of storeName in this user's configuration directory (see settingsFilePath).
+    // The file of storeName in this user's configuration directory (see
+    // settingsFilePath); without a home directory, one whose every save fails.
     static SettingsFile forStoreName(std::string_view storeName);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     void setValue(std::string_view section, std::string_view key, const std::string& value);
 
     // Reads the file again, sets on it every value set so far and writes it
-    // atomically; false when it was not written (a save too large says so on
-    // standard error).
-    bool save();
+    // atomically. The failure says in one line which file was not written and why.
+    // Needs no free descriptor: one is held for it from the load on.
+    Status save();
 
     const std::string& path() const { return m_Path; }
 
@@ -53,10 +56,18 @@ private:
         std::string value;
     };
 
+    Status write();
+
     std::string m_Path;
     IniDocument m_Document;     // as last read
     std::vector<Setting> m_Set; // every value set, which value() answers first and a save applies
-    bool m_MayWrite = false;
+    // Why the file could not be read at the load. What it held is not known to
+    // the values set later, so even a later save that could read it must not
+    // write them over it.
+    Status m_Loaded;
+    // Given up for the length of each save, which holds one descriptor at a time:
+    // so a full descriptor table (a flood of connections, say) costs no settings.
+    FileDescriptor m_Spare;
 };
 
 // The "General" section of a settings file, as the store of the seventeen settings.

@@ -111,8 +111,8 @@ Result<std::string> writeEntry(const std::string& path, const std::string& name,
     if (const Status writable = checkEntryFile(path, true); !writable)
         return Failure{writable.message()};
     const std::string shown = messageText(path);
-    if (!writeFileAtomically(path, *entry))
-        return Failure{"could not write " + shown};
+    if (const Status written = writeFileAtomically(path, *entry); !written)
+        return Failure{"could not write " + shown + ": " + written.message()};
     return "wrote " + shown + ": the clock starts at login";
 }
 

@@ -99,6 +99,12 @@ QStringList leftovers(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("maruclock.ini.*")}, QDir::Files | QDir::Hidden);
 }
 
+QStringList linesWith(const QString& file, const QString& text)
+{
+    const QString all = QString::fromStdString(readBytes(file));
+    return all.split(QLatin1Char('\n')).filter(text);
+}
+
 bool isCompleteSave(const QString& path)
 {
     SettingsFile file(path.toStdString());

@@ -62,6 +62,9 @@ void writeBytes(const QString& path, const std::string& bytes);
 // Files a save leaves beside the settings file when it is cut short.
 QStringList leftovers(const QString& folder);
 
+// The lines of a file (what a program wrote to standard error, say) that hold text.
+QStringList linesWith(const QString& file, const QString& text);
+
 inline constexpr std::array<const char*, 17> kKeys{"Round", "TopMost", "EdgeColor", "BackColor", "ForeColor",
     "HourColor", "MinColor", "SecColor", "FontName", "FontSize", "FontBold", "FontItalic", "Timer1", "Timer2",
     "Timer3", "Caption", "Beep"};

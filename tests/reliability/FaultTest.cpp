@@ -47,11 +47,16 @@ TEST_F(SettingsFolderFaultTest, ReadOnlyFolderKeepsTheOldFileAndTheNextRunSaves)
     ASSERT_TRUE(folder.mounted());
     writeBytes(clock.settingsPath(), kOldSettings);
     ASSERT_TRUE(folder.setReadOnly(true));
+    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    clock.setErrorFile(errors);
 
     ASSERT_TRUE(startClock()) << "no window with a read-only settings folder: " << noWindow();
     doubleClickWindow(); // round to rectangular: there is a change to save
     EXPECT_EQ(stopClock(), 0) << "the clock did not end in order";
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings);
+    const QStringList said = linesWith(errors, clock.settingsPath());
+    ASSERT_EQ(said.size(), 1) << "not said once on standard error: " << readBytes(errors);
+    EXPECT_TRUE(said[0].contains(QLatin1String("Read-only file system"))) << said[0].toStdString();
 
     ASSERT_TRUE(folder.setReadOnly(false));
     expectTheNextRunSaves();
@@ -63,6 +68,8 @@ TEST_F(SettingsFolderFaultTest, FullDiskAtUnloadKeepsTheOldFileAndTheNextRunSave
     TmpfsMount folder(configFolder(), "size=64k,mode=0700");
     ASSERT_TRUE(folder.mounted());
     writeBytes(clock.settingsPath(), kOldSettings);
+    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    clock.setErrorFile(errors);
 
     ASSERT_TRUE(startClock()) << noWindow();
     // Fill the disk after the load, so that the unload meets it full.
@@ -83,6 +90,9 @@ TEST_F(SettingsFolderFaultTest, FullDiskAtUnloadKeepsTheOldFileAndTheNextRunSave
     EXPECT_EQ(stopClock(), 0) << "the clock did not end in order on a full disk";
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings);
     EXPECT_TRUE(leftovers(configFolder()).isEmpty()) << leftovers(configFolder()).join(u' ').toStdString();
+    const QStringList said = linesWith(errors, clock.settingsPath());
+    ASSERT_EQ(said.size(), 1) << "not said once on standard error: " << readBytes(errors);
+    EXPECT_TRUE(said[0].contains(QLatin1String("No space left on device"))) << said[0].toStdString();
 
     ASSERT_TRUE(QFile::remove(filler));
     expectTheNextRunSaves();
@@ -106,7 +116,12 @@ bool saveVersion(const std::string& path, int which)
     SettingsFile file(path);
     GeneralSettingsStore store(file);
     writeAllSettings(store, versionOf(which));
-    return file.save();
+    return file.save().ok();
+}
+
+std::string onDisk(const std::string& path)
+{
+    return readWholeFile(path, kMaxSettingsFileSize).value().value_or("");
 }
 
 // The child of the kill loop: saves the two versions in turn, starting with
@@ -125,11 +140,11 @@ TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
     // The two files exactly as the writer leaves them, each saved over the other.
     ASSERT_TRUE(saveVersion(path, 1));
     ASSERT_TRUE(saveVersion(path, 0));
-    const std::string first = readWholeFile(path).text;
+    const std::string first = onDisk(path);
     ASSERT_TRUE(saveVersion(path, 1));
-    const std::string second = readWholeFile(path).text;
+    const std::string second = onDisk(path);
     ASSERT_TRUE(saveVersion(path, 0));
-    ASSERT_EQ(readWholeFile(path).text, first);
+    ASSERT_EQ(onDisk(path), first);
 
     std::mt19937 random(20260301);
     std::uniform_int_distribution<int> delayUs(100, 4'000);
@@ -139,7 +154,7 @@ TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
     for (int i = 0; i < kKills; ++i) {
         // Each writer starts with the version the file does not hold, so that any
         // save it completes shows, however slow the machine makes its second one.
-        const int notOnDisk = readWholeFile(path).text == first ? 1 : 0;
+        const int notOnDisk = onDisk(path) == first ? 1 : 0;
         // No threads run in this process, so the child may carry on without exec.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -151,7 +166,7 @@ TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
 
-        const std::string now = readWholeFile(path).text;
+        const std::string now = onDisk(path);
         if (now == first)
             ++sawFirst;
         else if (now == second)

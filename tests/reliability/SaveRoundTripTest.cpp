@@ -54,9 +54,12 @@ protected:
         GeneralSettingsStore store(file);
         const StoredSettings loaded = readAllSettings(store, kInitialFont);
         writeAllSettings(store, loaded);
-        EXPECT_TRUE(file.save());
+        const Status saved = file.save();
+        EXPECT_TRUE(saved) << saved.message();
         return loaded;
     }
+
+    std::string onDisk() const { return readWholeFile(path, kMaxSettingsFileSize).value().value_or(""); }
 
     fs::path dir;
     std::string path;
@@ -66,11 +69,11 @@ TEST_P(SaveRoundTripTest, TheNextRunReadsWhatTheLastOneSaved)
 {
     std::ofstream(path, std::ios::binary) << GetParam().before;
     const StoredSettings first = run();
-    const std::string afterFirst = readWholeFile(path).text;
+    const std::string afterFirst = onDisk();
     const StoredSettings second = run();
     EXPECT_EQ(second, first) << "the second run read other values than the first one saved (Round "
                              << first.round << " saved, " << second.round << " read)";
-    EXPECT_EQ(readWholeFile(path).text, afterFirst) << "saving the same values again changed the file";
+    EXPECT_EQ(onDisk(), afterFirst) << "saving the same values again changed the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveRoundTripTest, ::testing::ValuesIn(kCases),

@@ -32,12 +32,18 @@ TEST_F(HostileSettingsFileTest, AFifoNeitherHangsTheStartNorIsReplaced)
 {
     const QByteArray path = clock.settingsPath().toLocal8Bit();
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    clock.setErrorFile(errors);
     ASSERT_TRUE(startClock()) << "no window with a FIFO as the settings file: " << noWindow();
     doubleClickWindow();
     EXPECT_EQ(stopClock(), 0);
     struct stat info {};
     ASSERT_EQ(::lstat(path.constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    // The run's changes are not saved, and the clock says so once.
+    const QStringList said = linesWith(errors, clock.settingsPath());
+    ASSERT_EQ(said.size(), 1) << "not said once on standard error: " << readBytes(errors);
+    EXPECT_TRUE(said[0].contains(QLatin1String("FIFO"))) << said[0].toStdString();
 }
 
 TEST_F(HostileSettingsFileTest, TheClockWritesNoFileItWouldNotReadBack)
@@ -56,8 +62,7 @@ TEST_F(HostileSettingsFileTest, TheClockWritesNoFileItWouldNotReadBack)
     const std::string now = readBytes(clock.settingsPath());
     EXPECT_EQ(now.size(), old.size());
     EXPECT_TRUE(now == old) << "the file was rewritten";
-    const QString said = QString::fromStdString(readBytes(errors));
-    EXPECT_TRUE(said.contains(clock.settingsPath())) << "not said on standard error: " << said.toStdString();
+    EXPECT_EQ(linesWith(errors, clock.settingsPath()).size(), 1) << "not said once on standard error: " << readBytes(errors);
 
     // And the next run still reads it.
     SettingsFile next(clock.settingsPath().toStdString());

@@ -1,16 +1,21 @@
 #include "settings/AtomicFile.h"
+#include "settings/FileDescriptor.h"
 #include "settings/SettingsFile.h"
 #include "settings/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace maruclock {
 namespace {
@@ -47,7 +52,7 @@ protected:
         return readAllSettings(GeneralSettingsStore(file), kInitialFont);
     }
 
-    bool save(const StoredSettings& values) const
+    Status save(const StoredSettings& values) const
     {
         SettingsFile file(path);
         GeneralSettingsStore store(file);
@@ -102,16 +107,27 @@ TEST_F(SettingsFileTest, SavingKeepsForeignKeysSectionsCommentsAndPermissions)
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFileTest, ASaveRemovesTemporariesThatAKilledSaveLeftBehind)
+TEST_F(SettingsFileTest, ASaveRemovesItsOwnStaleTemporariesAndNothingElse)
 {
     const fs::path folder = fs::path(path).parent_path();
-    put(folder / "maruclock.ini.a1B2c3", "half a save");
-    put(folder / "maruclock.ini.keep", "someone else's");
-    put(folder / "other.ini.a1B2c3", "another program's");
-    ASSERT_TRUE(save(defaultSettings(kInitialFont)));
-    EXPECT_FALSE(fs::exists(folder / "maruclock.ini.a1B2c3"));
-    EXPECT_TRUE(fs::exists(folder / "maruclock.ini.keep"));
-    EXPECT_TRUE(fs::exists(folder / "other.ini.a1B2c3"));
+    // The user's copies and notes, and files named as the temporaries of other
+    // files or as ours but for their random part.
+    const char* const kept[] = {"maruclock.ini.backup", "maruclock.ini.260301", "maruclock.ini.a1B2c3",
+        "maruclock.ini.keep", "other.ini.maruclock-save-a1B2c3", "maruclock.ini.maruclock-save-",
+        "maruclock.ini.maruclock-save-a1B2c3d", "maruclock.ini.maruclock-save-a1B2-3"};
+    for (const char* name : kept)
+        put(folder / name, name);
+    // A link named as a temporary of ours is not one: neither it nor what it points to goes.
+    const fs::path link = folder / "maruclock.ini.maruclock-save-L1nk00";
+    fs::create_symlink(folder / "maruclock.ini.backup", link);
+    put(folder / "maruclock.ini.maruclock-save-a1B2c3", "half a save");
+
+    const Status saved = save(defaultSettings(kInitialFont));
+    ASSERT_TRUE(saved) << saved.message();
+    for (const char* name : kept)
+        EXPECT_EQ(contents(folder / name), name) << name << " was removed or changed";
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(folder / "maruclock.ini.maruclock-save-a1B2c3"));
 }
 
 TEST_F(SettingsFileTest, TruncatedOrJunkFilesNeverFailTheLoad)
@@ -134,13 +150,51 @@ TEST_F(SettingsFileTest, TruncatedOrJunkFilesNeverFailTheLoad)
     EXPECT_EQ(load(), defaultSettings(kInitialFont));
 }
 
-TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverOverwritten)
+// What a save that failed says: one line naming the settings file and the reason.
+void expectSaid(const Status& saved, const std::string& path, const std::string& reason)
 {
-    fs::create_directories(path); // a directory where the file should be
-    SettingsFile file(path);
-    EXPECT_EQ(readAllSettings(GeneralSettingsStore(file), kInitialFont), defaultSettings(kInitialFont));
-    EXPECT_FALSE(file.save());
-    EXPECT_TRUE(fs::is_directory(path));
+    ASSERT_FALSE(saved) << "saved over " << path;
+    EXPECT_NE(saved.message().find(path), std::string::npos) << saved.message();
+    EXPECT_NE(saved.message().find(reason), std::string::npos) << saved.message();
+    EXPECT_EQ(saved.message().find('\n'), std::string::npos) << saved.message();
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsKeptAndTheSaveSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const std::string tooLarge(kMaxSettingsFileSize + 1, '\n');
+    const Case cases[] = {
+        {"a directory", [](const std::string& at) { fs::create_directories(at); }, "Is a directory"},
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"a link to /dev/zero", [](const std::string& at) { fs::create_symlink("/dev/zero", at); },
+            "a device, not a regular file"},
+        {"a file over the limit", [&tooLarge](const std::string& at) { put(at, tooLarge); }, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fs::path(path).parent_path());
+        fs::create_directories(fs::path(path).parent_path());
+        c.make(path);
+        const fs::file_status before = fs::symlink_status(path);
+
+        SettingsFile file(path);
+        GeneralSettingsStore store(file);
+        const StoredSettings loaded = readAllSettings(store, kInitialFont);
+        EXPECT_EQ(loaded, defaultSettings(kInitialFont));
+        writeAllSettings(store, loaded);
+        expectSaid(file.save(), path, c.reason);
+
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(fs::file_size(path), tooLarge.size());
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1)
+            << "a temporary was left";
+    }
 }
 
 TEST_F(SettingsFileTest, AFifoIsNeitherWaitedForNorReplaced)
@@ -158,7 +212,7 @@ TEST_F(SettingsFileTest, AFifoIsNeitherWaitedForNorReplaced)
     }
     const std::unique_ptr<SettingsFile> file = opened.get();
     EXPECT_EQ(readAllSettings(GeneralSettingsStore(*file), kInitialFont), defaultSettings(kInitialFont));
-    EXPECT_FALSE(file->save());
+    expectSaid(file->save(), path, "FIFO");
     EXPECT_TRUE(fs::is_fifo(path));
 }
 
@@ -171,21 +225,21 @@ TEST_F(SettingsFileTest, NothingIsWrittenThatCouldNotBeReadBack)
 
     // Its save, with the other keys, would be larger: refused, the file kept.
     const std::string full = contents(path);
-    EXPECT_FALSE(save(load()));
+    expectSaid(save(load()), path, "more than the 16777216 a settings file may have");
     EXPECT_TRUE(contents(path) == full);
 
     // One byte more is not read and so never overwritten.
     put(path, full + "x");
     SettingsFile tooLarge(path);
     EXPECT_EQ(readAllSettings(GeneralSettingsStore(tooLarge), kInitialFont), defaultSettings(kInitialFont));
-    EXPECT_FALSE(tooLarge.save());
+    expectSaid(tooLarge.save(), path, "File too large (more than 16777216 bytes)");
     EXPECT_EQ(fs::file_size(path), kMaxSettingsFileSize + 1);
 
     // Nor is a new file made past the limit.
     fs::remove(path);
     StoredSettings huge = defaultSettings(kInitialFont);
     huge.clock.alarmText = std::string(kMaxSettingsFileSize, 'b');
-    EXPECT_FALSE(save(huge));
+    expectSaid(save(huge), path, "more than the 16777216 a settings file may have");
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -207,7 +261,7 @@ TEST_F(SettingsFileTest, ASaveStartsFromTheFileAsItIsThen)
     // Unreadable now: kept as it is.
     fs::remove(path);
     fs::create_directories(path);
-    EXPECT_FALSE(file.save());
+    expectSaid(file.save(), path, "Is a directory");
     EXPECT_TRUE(fs::is_directory(path));
 
     // Gone: written anew.
@@ -225,7 +279,7 @@ TEST_F(SettingsFileTest, AFileUnreadableAtTheStartIsNotWrittenLaterEither)
     // What the user had could not be read, so the defaults must not replace it.
     fs::remove(path);
     put(path, "[General]\nTimer1=9\n");
-    EXPECT_FALSE(file.save());
+    expectSaid(file.save(), path, "Is a directory");
     EXPECT_EQ(contents(path), "[General]\nTimer1=9\n");
 }
 
@@ -234,7 +288,7 @@ TEST_F(SettingsFileTest, AnUnwritableDirectoryLeavesTheOldFileWhole)
     put(dir / "blocker", "not a directory");
     path = (dir / "blocker" / "maruclock.ini").string();
     EXPECT_EQ(load(), defaultSettings(kInitialFont));
-    EXPECT_FALSE(save(defaultSettings(kInitialFont)));
+    expectSaid(save(defaultSettings(kInitialFont)), path, "Not a directory");
     EXPECT_EQ(contents(dir / "blocker"), "not a directory");
 }
 
@@ -248,6 +302,47 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsUpdatedThroughTheLink)
     ASSERT_TRUE(save(values));
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_NE(contents(dir / "dotfiles" / "maruclock.ini").find("TopMost=-1"), std::string::npos);
+}
+
+// Holds this process's limit of open descriptors low for the object's life.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_Old);
+        rlimit low = m_Old;
+        low.rlim_cur = limit;
+        m_Set = ::setrlimit(RLIMIT_NOFILE, &low) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_Old); }
+    bool set() const { return m_Set; }
+
+private:
+    rlimit m_Old {};
+    bool m_Set = false;
+};
+
+TEST_F(SettingsFileTest, ASaveNeedsNoFreeDescriptor)
+{
+    put(path, "; mine\n[General]\nTimer1=5\n");
+    const FileDescriptor probe(::open("/", O_PATH | O_CLOEXEC));
+    ASSERT_TRUE(probe.valid());
+    const DescriptorLimit limit(static_cast<rlim_t>(probe.get()) + 16);
+    ASSERT_TRUE(limit.set());
+    SettingsFile file(path);
+    // Every descriptor taken, as a flood of connections would take them.
+    std::vector<FileDescriptor> filler;
+    for (FileDescriptor fd(::open("/", O_PATH | O_CLOEXEC)); fd.valid(); fd = FileDescriptor(::open("/", O_PATH | O_CLOEXEC)))
+        filler.push_back(std::move(fd));
+    ASSERT_EQ(errno, EMFILE);
+
+    for (const char* minutes : {"7", "8"}) {
+        file.setValue("General", "Timer1", minutes);
+        const Status saved = file.save();
+        EXPECT_TRUE(saved) << "save of Timer1=" << minutes << ": " << saved.message();
+    }
+    filler.clear();
+    EXPECT_EQ(contents(path), "; mine\n[General]\nTimer1=8\n");
 }
 
 } // namespace

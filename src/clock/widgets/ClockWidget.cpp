@@ -23,6 +23,8 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace maruclock {
 
 namespace {
@@ -139,7 +141,8 @@ void ClockWidget::saveSettings()
 {
     m_Controller.writeSettings(m_Store);
     writePlacement(m_SettingsFile, windowPlacement(*this));
-    m_SettingsFile.save();
+    if (const Status saved = m_SettingsFile.save(); !saved)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), saved.message().c_str());
 }
 
 void ClockWidget::bringToFront()
