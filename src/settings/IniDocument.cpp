@@ -1,7 +1,5 @@
 #include "IniDocument.h"
 
-#include "base/AsciiText.h"
-
 #include <algorithm>
 
 namespace maruclock {
@@ -50,8 +48,11 @@ IniDocument IniDocument::parse(std::string text)
 
     // Carriage returns at a line's end belong to its line break (CR LF, or a
     // doubled CR from a careless conversion), so a saved file reads the same. They
-    // are removed in place, line by line, as the lines are indexed.
+    // are removed in place, and the named lines counted, so that the index is made
+    // at its final size, with room for the few lines a save adds: a growing vector
+    // would hold the index of millions of keys twice over for a moment.
     std::size_t written = 0;
+    std::size_t named = 0;
     for (std::size_t read = 0; read < text.size();) {
         const std::size_t end = text.find('\n', read);
         std::size_t contentEnd = end;
@@ -59,15 +60,24 @@ IniDocument IniDocument::parse(std::string text)
             --contentEnd;
         std::copy(text.begin() + static_cast<std::ptrdiff_t>(read), text.begin() + static_cast<std::ptrdiff_t>(contentEnd),
             text.begin() + static_cast<std::ptrdiff_t>(written));
-        const std::string_view line = std::string_view(text).substr(written, contentEnd - read);
-        if (const auto named = nameOfLine(line))
-            doc.m_Lines.push_back(namedLine(written + static_cast<std::size_t>(named->name.data() - line.data()),
-                named->name.size(), named->header));
-        written += line.size();
+        if (nameOfLine(std::string_view(text).substr(written, contentEnd - read)))
+            ++named;
+        written += contentEnd - read;
         text[written++] = '\n';
         read = end + 1;
     }
     text.resize(written);
+
+    constexpr std::size_t kRoomForAddedLines = 32;
+    doc.m_Lines.reserve(named + kRoomForAddedLines);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (const auto name = nameOfLine(line))
+            doc.m_Lines.push_back(namedLine(start + static_cast<std::size_t>(name->name.data() - line.data()),
+                name->name.size(), name->header));
+        start = end + 1;
+    }
     doc.m_Text = std::move(text);
     return doc;
 }
@@ -79,39 +89,29 @@ std::string IniDocument::serialize() const
     return m_Text.substr(0, m_Text.size() - 1);
 }
 
-bool IniDocument::hasName(const NamedLine& line, std::string_view name) const
+IniDocument::Place IniDocument::find(std::string_view section, std::string_view key) const
 {
-    // The length first: a large file's many other names cost a comparison each.
-    return line.nameLength == name.size() && equalsIgnoringAsciiCase(nameOf(line), name);
-}
-
-std::optional<std::size_t> IniDocument::find(std::string_view section, std::string_view key) const
-{
+    Place place;
     bool inSection = equalsIgnoringAsciiCase(section, kDefaultSection);
-    for (auto line = m_Lines.begin(); line != m_Lines.end(); ++line) {
-        if (line->header)
-            inSection = hasName(*line, section);
-        else if (inSection && hasName(*line, key))
-            return static_cast<std::size_t>(line - m_Lines.begin());
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> IniDocument::lastLineOf(std::string_view section) const
-{
-    std::optional<std::size_t> last;
-    for (auto line = m_Lines.begin(); line != m_Lines.end(); ++line) {
-        const auto index = static_cast<std::size_t>(line - m_Lines.begin());
-        if (!line->header) {
-            if (last)
-                last = index;
-        } else if (last) {
-            break;
-        } else if (hasName(*line, section)) {
-            last = index;
+    bool inFirstHeader = false;
+    for (const NamedLine& line : m_Lines) {
+        const auto index = static_cast<std::size_t>(&line - m_Lines.data());
+        // The lengths first: a large file's many other names cost a comparison each.
+        if (line.header) {
+            inSection = line.nameLength == section.size() && hasName(line, section);
+            inFirstHeader = inSection && !place.addAfter;
+            if (inFirstHeader)
+                place.addAfter = index;
+        } else if (inSection) {
+            if (line.nameLength == key.size() && hasName(line, key)) {
+                place.key = index;
+                return place;
+            }
+            if (inFirstHeader)
+                place.addAfter = index;
         }
     }
-    return last;
+    return place;
 }
 
 bool IniDocument::endsInTextLine() const
@@ -126,13 +126,13 @@ void IniDocument::replaceText(std::size_t from, std::size_t to, std::string_view
     m_Text.replace(from, to - from, text);
     // Unsigned arithmetic wraps, so a shorter text moves the lines after it back.
     const auto shift = static_cast<std::uint32_t>(text.size() - (to - from));
-    for (auto line = m_Lines.begin() + static_cast<std::ptrdiff_t>(firstAfter); line != m_Lines.end(); ++line)
-        line->nameStart += shift;
+    for (std::size_t i = firstAfter; i < m_Lines.size(); ++i)
+        m_Lines[i].nameStart += shift;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const std::optional<std::size_t> found = find(section, key);
+    const std::optional<std::size_t> found = find(section, key).key;
     if (!found)
         return std::nullopt;
     const NamedLine& line = m_Lines[*found];
@@ -144,7 +144,8 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
 void IniDocument::setValue(std::string_view section, std::string_view key, const std::string& value)
 {
     const std::string encoded = encodeValue(value);
-    if (const std::optional<std::size_t> found = find(section, key)) {
+    const Place place = find(section, key);
+    if (const std::optional<std::size_t> found = place.key) {
         // The line becomes "key=value", with the key as it was written.
         NamedLine& line = m_Lines[*found];
         std::size_t start = line.nameStart;
@@ -155,7 +156,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, const
         return;
     }
     const std::string added = std::string(key) + "=" + encoded + "\n";
-    if (const std::optional<std::size_t> after = lastLineOf(section)) {
+    if (const std::optional<std::size_t> after = place.addAfter) {
         const std::size_t at = m_Text.find('\n', m_Lines[*after].nameStart) + 1;
         replaceText(at, at, added, *after + 1);
         m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(*after + 1), namedLine(at, key.size(), false));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/AsciiText.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace maruclock {
 
@@ -54,13 +56,18 @@ private:
     {
         return std::string_view(m_Text).substr(line.nameStart, line.nameLength);
     }
-    bool hasName(const NamedLine& line, std::string_view name) const;
-    // The key's line, the first of that key in a section of that name.
-    std::optional<std::size_t> find(std::string_view section, std::string_view key) const;
-    // The line a new key of section goes after: the last key line of the first
-    // section of that name with a header, or the header. None when no header has
-    // that name.
-    std::optional<std::size_t> lastLineOf(std::string_view section) const;
+    bool hasName(const NamedLine& line, std::string_view name) const
+    {
+        return equalsIgnoringAsciiCase(nameOf(line), name);
+    }
+    // Where a key is: its line, the first of that key in a section of that name.
+    // Else where it goes: after the last key line of the first section of that
+    // name with a header, or after the header; neither when no header has the name.
+    struct Place {
+        std::optional<std::size_t> key;
+        std::optional<std::size_t> addAfter;
+    };
+    Place find(std::string_view section, std::string_view key) const;
     // Puts text in place of m_Text's [from, to); the named lines from firstAfter on
     // move with the text after it.
     void replaceText(std::size_t from, std::size_t to, std::string_view text, std::size_t firstAfter);
@@ -68,9 +75,7 @@ private:
     bool endsInTextLine() const;
 
     std::string m_Text; // every line ends in '\n' here, carriage returns removed
-    // In the text's order. A deque grows block by block, so even the index of a
-    // file of millions of keys is never held twice while it grows.
-    std::deque<NamedLine> m_Lines;
+    std::vector<NamedLine> m_Lines; // in the text's order
     bool m_EndsWithNewline = true;
 };
 

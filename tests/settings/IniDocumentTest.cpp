@@ -51,6 +51,29 @@ TEST(IniDocumentTest, NewSectionsAreAppended)
     }
 }
 
+TEST(IniDocumentTest, EditsLeaveEveryOtherKeyWhereItIs)
+{
+    // Lines made longer and shorter, and added, before the keys read afterwards.
+    IniDocument doc = IniDocument::parse("[A]\n  one = 1\ntwo=2\n[B]\nthree=3\n");
+    doc.setValue("A", "one", std::string(100, 'x'));
+    doc.setValue("A", "added", "4");
+    doc.setValue("A", "ONE", "");
+    doc.setValue("C", "five", "5");
+    doc.setValue("B", "six", "6");
+    doc.setValue("c", "seven", "7");
+    const std::string text = "[A]\none=\ntwo=2\nadded=4\n[B]\nthree=3\nsix=6\n\n[C]\nfive=5\nseven=7\n";
+    EXPECT_EQ(doc.serialize(), text);
+    for (const IniDocument& read : {doc, IniDocument::parse(text)}) {
+        EXPECT_EQ(read.value("A", "one"), "");
+        EXPECT_EQ(read.value("A", "two"), "2");
+        EXPECT_EQ(read.value("A", "added"), "4");
+        EXPECT_EQ(read.value("B", "three"), "3");
+        EXPECT_EQ(read.value("B", "six"), "6");
+        EXPECT_EQ(read.value("C", "five"), "5");
+        EXPECT_EQ(read.value("C", "seven"), "7");
+    }
+}
+
 TEST(IniDocumentTest, EveryStringReadsBackAsWritten)
 {
     const std::string values[] = {"", "plain", "時間になりました", " leading", "trailing ", "\"quoted\"",
