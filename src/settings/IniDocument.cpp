@@ -1,6 +1,7 @@
 #include "IniDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace maruclock {
 
@@ -46,38 +47,34 @@ IniDocument IniDocument::parse(std::string text)
     if (!doc.m_EndsWithNewline)
         text.push_back('\n');
 
+    // Room for as many named lines as the text can hold (each takes at least three
+    // bytes, as "a=" or "[]" and its line break) and the few a save adds, so that
+    // the index never grows by copying: a vector that doubles would hold the index
+    // of millions of keys twice over for a moment. What is never used of it costs
+    // address space, not memory.
+    constexpr std::size_t kRoomForAddedLines = 32;
+    doc.m_Lines.reserve(text.size() / 3 + kRoomForAddedLines);
+
     // Carriage returns at a line's end belong to its line break (CR LF, or a
     // doubled CR from a careless conversion), so a saved file reads the same. They
-    // are removed in place, and the named lines counted, so that the index is made
-    // at its final size, with room for the few lines a save adds: a growing vector
-    // would hold the index of millions of keys twice over for a moment.
+    // are removed in place as the lines are indexed.
     std::size_t written = 0;
-    std::size_t named = 0;
     for (std::size_t read = 0; read < text.size();) {
         const std::size_t end = text.find('\n', read);
         std::size_t contentEnd = end;
         while (contentEnd > read && text[contentEnd - 1] == '\r')
             --contentEnd;
-        std::copy(text.begin() + static_cast<std::ptrdiff_t>(read), text.begin() + static_cast<std::ptrdiff_t>(contentEnd),
-            text.begin() + static_cast<std::ptrdiff_t>(written));
-        if (nameOfLine(std::string_view(text).substr(written, contentEnd - read)))
-            ++named;
-        written += contentEnd - read;
+        const std::size_t length = contentEnd - read;
+        std::memmove(text.data() + written, text.data() + read, length);
+        const std::string_view line = std::string_view(text).substr(written, length);
+        if (const auto name = nameOfLine(line))
+            doc.m_Lines.push_back(namedLine(written + static_cast<std::size_t>(name->name.data() - line.data()),
+                name->name.size(), name->header));
+        written += length;
         text[written++] = '\n';
         read = end + 1;
     }
     text.resize(written);
-
-    constexpr std::size_t kRoomForAddedLines = 32;
-    doc.m_Lines.reserve(named + kRoomForAddedLines);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = std::string_view(text).substr(start, end - start);
-        if (const auto name = nameOfLine(line))
-            doc.m_Lines.push_back(namedLine(start + static_cast<std::size_t>(name->name.data() - line.data()),
-                name->name.size(), name->header));
-        start = end + 1;
-    }
     doc.m_Text = std::move(text);
     return doc;
 }
@@ -94,21 +91,26 @@ IniDocument::Place IniDocument::find(std::string_view section, std::string_view 
     Place place;
     bool inSection = equalsIgnoringAsciiCase(section, kDefaultSection);
     bool inFirstHeader = false;
-    for (const NamedLine& line : m_Lines) {
-        const auto index = static_cast<std::size_t>(&line - m_Lines.data());
-        // The lengths first: a large file's many other names cost a comparison each.
+    // The lengths first: a large file's many other names cost a comparison each,
+    // and the loop no call, even unoptimised.
+    const std::size_t sectionLength = section.size();
+    const std::size_t keyLength = key.size();
+    const NamedLine* const lines = m_Lines.data();
+    const std::size_t count = m_Lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const NamedLine& line = lines[i];
         if (line.header) {
-            inSection = line.nameLength == section.size() && hasName(line, section);
+            inSection = line.nameLength == sectionLength && hasName(line, section);
             inFirstHeader = inSection && !place.addAfter;
             if (inFirstHeader)
-                place.addAfter = index;
+                place.addAfter = i;
         } else if (inSection) {
-            if (line.nameLength == key.size() && hasName(line, key)) {
-                place.key = index;
+            if (line.nameLength == keyLength && hasName(line, key)) {
+                place.key = i;
                 return place;
             }
             if (inFirstHeader)
-                place.addAfter = index;
+                place.addAfter = i;
         }
     }
     return place;
