@@ -88,32 +88,30 @@ std::string IniDocument::serialize() const
 
 IniDocument::Place IniDocument::find(std::string_view section, std::string_view key) const
 {
-    Place place;
-    bool inSection = equalsIgnoringAsciiCase(section, kDefaultSection);
-    bool inFirstHeader = false;
     // The lengths first: a large file's many other names cost a comparison each,
     // and the loop no call, even unoptimised.
     const std::size_t sectionLength = section.size();
     const std::size_t keyLength = key.size();
     const NamedLine* const lines = m_Lines.data();
     const std::size_t count = m_Lines.size();
+    bool inSection = equalsIgnoringAsciiCase(section, kDefaultSection);
+    std::optional<std::size_t> firstHeader; // of that name
+    std::optional<std::size_t> addAfter;
     for (std::size_t i = 0; i < count; ++i) {
         const NamedLine& line = lines[i];
         if (line.header) {
+            if (firstHeader && !addAfter)
+                addAfter = i - 1; // the first section of that name ends here
             inSection = line.nameLength == sectionLength && hasName(line, section);
-            inFirstHeader = inSection && !place.addAfter;
-            if (inFirstHeader)
-                place.addAfter = i;
-        } else if (inSection) {
-            if (line.nameLength == keyLength && hasName(line, key)) {
-                place.key = i;
-                return place;
-            }
-            if (inFirstHeader)
-                place.addAfter = i;
+            if (inSection && !firstHeader)
+                firstHeader = i;
+        } else if (line.nameLength == keyLength && inSection && hasName(line, key)) {
+            return {i, std::nullopt};
         }
     }
-    return place;
+    if (firstHeader && !addAfter)
+        addAfter = count - 1;
+    return {std::nullopt, addAfter};
 }
 
 bool IniDocument::endsInTextLine() const

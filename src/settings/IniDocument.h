@@ -61,8 +61,9 @@ private:
         return equalsIgnoringAsciiCase(nameOf(line), name);
     }
     // Where a key is: its line, the first of that key in a section of that name.
-    // Else where it goes: after the last key line of the first section of that
-    // name with a header, or after the header; neither when no header has the name.
+    // Else where it goes: after the last line of the first section of that name
+    // with a header (its last key, or the header); neither when no header has the
+    // name.
     struct Place {
         std::optional<std::size_t> key;
         std::optional<std::size_t> addAfter;
