@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "FileDescriptor.h"
+#include "base/MessageText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,17 +53,17 @@ Status makeDirectories(const std::string& directory)
         if (S_ISDIR(info.st_mode))
             return {};
         errno = ENOTDIR;
-        return failure("cannot make the folder " + directory);
+        return failure("cannot make the folder " + messageText(directory));
     }
     if (errno != ENOENT)
-        return failure("cannot make the folder " + directory);
+        return failure("cannot make the folder " + messageText(directory));
     const std::string parent = parentOf(directory);
     if (parent != directory) {
         if (Status made = makeDirectories(parent); !made)
             return made;
     }
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-        return failure("cannot make the folder " + directory);
+        return failure("cannot make the folder " + messageText(directory));
     return {};
 }
 
@@ -99,9 +100,9 @@ Status writeTemporary(FileDescriptor file, const std::string& temporary, const s
 {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && ::fchmod(file.get(), old.st_mode & 07777) != 0)
-        return failure("cannot set the mode of " + temporary);
+        return failure("cannot set the mode of " + messageText(temporary));
     if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close())
-        return failure("cannot write " + temporary);
+        return failure("cannot write " + messageText(temporary));
     return {};
 }
 
@@ -131,7 +132,7 @@ void removeStaleTemporaries(const std::string& directory, const std::string& tar
 
 Result<std::optional<std::string>> readWholeFile(const std::string& path, std::size_t maxBytes)
 {
-    const std::string what = "cannot read " + path;
+    const std::string what = "cannot read " + messageText(path);
     // Without O_NONBLOCK the open of a FIFO waits for a writer, for good; only
     // regular files are read.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -183,10 +184,10 @@ Status writeFileAtomically(const std::string& path, std::string_view content)
     std::string temporary = target + std::string(kTemporaryMarker) + "XXXXXX";
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.valid())
-        return failure("cannot make a temporary file in " + directory);
+        return failure("cannot make a temporary file in " + messageText(directory));
     Status replaced = writeTemporary(std::move(file), temporary, target, content);
     if (replaced && ::rename(temporary.c_str(), target.c_str()) != 0)
-        replaced = failure("cannot rename " + temporary + " to " + target);
+        replaced = failure("cannot rename " + messageText(temporary) + " to " + messageText(target));
     if (!replaced) {
         ::unlink(temporary.c_str());
         return replaced;

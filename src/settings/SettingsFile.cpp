@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "base/AsciiText.h"
+#include "base/MessageText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,9 +119,9 @@ Status SettingsFile::write()
     const std::string text = m_Document.serialize();
     if (text.size() > kMaxSettingsFileSize)
         return notSaved("they would make a file of " + std::to_string(text.size()) + " bytes, more than the "
-            + std::to_string(kMaxSettingsFileSize) + " a settings file may have; " + m_Path + " is left as it was");
+            + std::to_string(kMaxSettingsFileSize) + " a settings file may have; " + messageText(m_Path) + " is left as it was");
     if (Status written = writeFileAtomically(m_Path, text); !written)
-        return notSaved(written.message() + "; " + m_Path + " is left as it was");
+        return notSaved(written.message() + "; " + messageText(m_Path) + " is left as it was");
     return {};
 }
 

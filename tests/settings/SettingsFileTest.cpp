@@ -197,6 +197,16 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsKeptAndTheSaveSaysWhy)
     }
 }
 
+TEST_F(SettingsFileTest, TheMessageStaysOneLineWhateverThePathHolds)
+{
+    path = (dir / "line\nbreak" / "maruclock.ini").string();
+    fs::create_directories(path);
+    const Status saved = SettingsFile(path).save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.message().find("line\\nbreak/maruclock.ini: Is a directory"), std::string::npos) << saved.message();
+    EXPECT_EQ(saved.message().find('\n'), std::string::npos) << saved.message();
+}
+
 TEST_F(SettingsFileTest, AFifoIsNeitherWaitedForNorReplaced)
 {
     fs::create_directories(fs::path(path).parent_path());
