@@ -5,6 +5,7 @@
 #include "platform/widgets/CaptionBar.h"
 #include "platform/widgets/DesktopSizeLimit.h"
 #include "platform/widgets/DragToMove.h"
+#include "platform/widgets/FirstPlacement.h"
 #include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtFont.h"
@@ -64,6 +65,7 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     // the platform window is made and cannot change later.
     setAttribute(Qt::WA_TranslucentBackground);
     new ModalRecall(*this);
+    new FirstPlacement(*this);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     updateMinimumSize();
@@ -103,6 +105,7 @@ void ClockWidget::load()
     m_Controller.load(m_Store, fromScreenFont(QApplication::font()));
     create();
     keepOutOfTaskbar(*this);
+    askToFloat(*this);
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         updateMinimumSize();
@@ -152,11 +155,8 @@ void ClockWidget::bringToFront()
     show();
     QWidget* dialog = QApplication::activeModalWidget();
     for (QWidget* window : {static_cast<QWidget*>(this), dialog}) {
-        if (window == nullptr || !window->isVisible())
-            continue;
-        window->raise();
-        window->activateWindow();
-        activateOnCurrentDesktop(*window);
+        if (window != nullptr && window->isVisible())
+            activateOnCurrentDesktop(*window);
     }
 }
 
@@ -327,16 +327,22 @@ void ClockWidget::changeEvent(QEvent* event)
     // The clock has neither a minimise button nor a task bar entry, so nothing would
     // bring it back; window managers minimise it all the same, along with a dialog
     // of its that the user minimised.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] { showNormal(); });
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            keepKeyboardWhereItIs(*this);
+            showNormal();
+        });
+    }
 }
 
 void ClockWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     keepOutOfTaskbar(*this);
-    // A clock just started takes the keyboard, as any program the user starts.
-    activateWindow();
+    // A clock just started takes the keyboard, as any program the user starts; one
+    // that the window system shows again (restored from minimised) leaves it where it is.
+    if (!event->spontaneous())
+        activateWindow();
 }
 
 Qt::Edges ClockWidget::resizeEdgesAt(QPoint position) const

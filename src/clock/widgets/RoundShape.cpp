@@ -73,6 +73,12 @@ void RoundShape::reapply()
         exact = regionOf(ellipseSpans(scaled(*m_Circle, ratio, 0)));
         grown = regionOf(ellipseSpans(scaled(*m_Circle, ratio, 1)));
     }
+    // A compositor that shows the window's pixels and not its shape (weston, sway)
+    // would go on showing what was last painted outside the new circle, since the
+    // server paints nothing outside the shape: the corners are painted transparent
+    // first, and only then cut away.
+    if (blended && m_Circle)
+        m_Window.repaint();
     if (setWindowShape(m_Window, blended ? grown : exact)) {
         setInputShape(m_Window, blended ? exact : std::nullopt);
     } else if (m_Circle) {

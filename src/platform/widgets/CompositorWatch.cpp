@@ -3,7 +3,6 @@
 #include "X11Window.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -13,16 +12,6 @@
 #include <string>
 
 namespace maruclock {
-
-namespace {
-
-xcb_connection_t* x11Connection()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 CompositorWatch::CompositorWatch(QWidget& window, Changed changed) : QObject(&window), m_Changed(std::move(changed))
 {

@@ -5,8 +5,12 @@
 class QPoint;
 class QRegion;
 class QWidget;
+struct xcb_connection_t;
 
 namespace maruclock {
+
+// The application's connection to the X server; none off X11 (Wayland, offscreen).
+xcb_connection_t* x11Connection();
 
 // Keeps a top-level window out of the task bar and the pager by setting the EWMH
 // states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER, which no Qt window
@@ -15,10 +19,16 @@ namespace maruclock {
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
 
+// Asks tiling window managers (i3, sway) to let the window float at its own place
+// and size, as a utility window (EWMH _NET_WM_WINDOW_TYPE_UTILITY); stacking window
+// managers treat it as a window of the application like any other. Makes the
+// platform window; before it is shown. Does nothing on other platforms.
+void askToFloat(QWidget& window);
+
 // Makes a dialog transient for its owner window, so that the window manager keeps it
-// in front of the owner and treats both as one. Unlike a widget parent this leaves
-// the owner's widgets as they are (a parented dialog makes some of them native
-// windows). Nothing for no owner.
+// in front of the owner and treats both as one, and puts it on the owner's screen.
+// Unlike a widget parent this leaves the owner's widgets as they are (a parented
+// dialog makes some of them native windows). Nothing for no owner.
 void keepInFrontOf(QWidget& dialog, QWidget* owner);
 
 // Asks the window manager to move the window with the pointer, as if the drag had
@@ -27,12 +37,19 @@ void keepInFrontOf(QWidget& dialog, QWidget* owner);
 // no X11 window manager that supports it.
 bool startWindowManagerMove(QWidget& window, const QPoint& pressGlobal);
 
-// Asks the window manager to show the window on the current desktop (EWMH
-// _NET_WM_DESKTOP; a window on all desktops stays so) and to activate it
-// (_NET_ACTIVE_WINDOW), both as a pager does on the user's behalf, so that focus
-// stealing prevention lets a window the user asked for through a command come to
-// the front. False when there is no X11 window manager that supports them.
-bool activateOnCurrentDesktop(QWidget& window);
+// For a request of the user's that came through another program (a second start):
+// shows the window on the current desktop (EWMH _NET_WM_DESKTOP; a window on all
+// desktops stays so), raises it and activates it (_NET_ACTIVE_WINDOW), both as a
+// pager does on the user's behalf, so that focus stealing prevention lets it come to
+// the front. The request carries the X server's time of now, fetched first (a
+// property change answered by the server), as window managers want a real timestamp.
+// Without an X11 window manager that supports it, Qt's own raise and activation.
+void activateOnCurrentDesktop(QWidget& window);
+
+// Tells the window manager that the window's next map is none of the user's doing,
+// so it is not to take the keyboard (EWMH _NET_WM_USER_TIME 0, until the user's next
+// input in it). Does nothing on other platforms.
+void keepKeyboardWhereItIs(QWidget& window);
 
 // The X screen a window is on: its root window and its number (n in ":0.n").
 struct X11Screen {
@@ -43,13 +60,14 @@ struct X11Screen {
 X11Screen x11ScreenOf(QWidget& window);
 
 // Cuts the window to region, in the window's device pixels, through the X SHAPE
-// extension; no region makes it a full rectangle again. Unlike QWidget::setMask it leaves Qt's
-// painting unclipped, so the face is still copied as one rectangle. False on other
-// platforms, where the caller uses QWidget::setMask.
+// extension; no region makes it a whole rectangle again. Unlike QWidget::setMask it
+// leaves Qt's painting unclipped, so the face is still copied as one rectangle.
+// False off X11 and on a server without the extension: nothing was cut then.
 bool setWindowShape(QWidget& window, const std::optional<QRegion>& region);
 
 // Limits where the window takes pointer input, in the window's device pixels,
-// leaving what it shows alone; no region takes the limit away. Does nothing on other platforms.
+// leaving what it shows alone; no region takes the limit away. Does nothing where
+// setWindowShape cannot cut.
 void setInputShape(QWidget& window, const std::optional<QRegion>& region);
 
 } // namespace maruclock
