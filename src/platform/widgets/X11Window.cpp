@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace maruclock {
@@ -39,6 +40,9 @@ enum AtomName : std::size_t {
     NetWmWindowTypeUtility,
     NetWmMoveResize,
     NetSupported,
+    NetSupportingWmCheck,
+    NetWmName,
+    Utf8String,
     NetWmDesktop,
     NetCurrentDesktop,
     NetActiveWindow,
@@ -53,7 +57,7 @@ xcb_atom_t atom(xcb_connection_t* connection, AtomName name)
     static const std::array<xcb_atom_t, kAtomCount> atoms = [connection] {
         constexpr std::array<const char*, kAtomCount> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
             "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_MOVERESIZE",
-            "_NET_SUPPORTED", "_NET_WM_DESKTOP", "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW",
+            "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_DESKTOP", "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW",
             "_NET_WM_USER_TIME", "_NET_WM_USER_TIME_WINDOW", "_MARUCLOCK_SERVER_TIME"};
         std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies {};
         for (std::size_t i = 0; i < kAtomCount; ++i)
@@ -140,6 +144,37 @@ bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return std::find(features.begin(), features.end(), feature) != features.end();
 }
 
+// The window manager's name, as it gives it on its check window (EWMH
+// _NET_SUPPORTING_WM_CHECK); empty without one.
+std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root)
+{
+    std::string name;
+    const auto checkCookie = xcb_get_property(connection, 0, root, atom(connection, NetSupportingWmCheck),
+        XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* check = xcb_get_property_reply(connection, checkCookie, nullptr);
+    if (check != nullptr && check->format == 32 && xcb_get_property_value_length(check) >= 4) {
+        const xcb_window_t checkWindow = *static_cast<const xcb_window_t*>(xcb_get_property_value(check));
+        const auto nameCookie = xcb_get_property(connection, 0, checkWindow, atom(connection, NetWmName),
+            atom(connection, Utf8String), 0, 64);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, nameCookie, nullptr);
+        if (reply != nullptr && reply->format == 8)
+            name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+    }
+    free(check);
+    return name;
+}
+
+// Whether the window manager tiles normal windows: EWMH has no word for it, so
+// those known to are named (wlroots names the window manager of every wlroots
+// compositor's Xwayland so, sway's among them).
+bool windowManagerTiles(xcb_connection_t* connection, xcb_window_t root)
+{
+    const std::string name = windowManagerName(connection, root);
+    return name == "i3" || name == "wlroots wm";
+}
+
 // Sends the window manager an EWMH client message of the given type about window.
 void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
     const std::array<std::uint32_t, 5>& data)
@@ -191,6 +226,8 @@ void askToFloat(QWidget& window)
     if (connection == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    if (!windowManagerTiles(connection, rootOf(connection, id)))
+        return;
     // Qt writes the window type again whenever the window flags change (always on
     // top does), from the flags and this property of its xcb platform: the utility
     // type's bit there keeps the type.

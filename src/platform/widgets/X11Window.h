@@ -19,10 +19,12 @@ xcb_connection_t* x11Connection();
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
 
-// Asks tiling window managers (i3, sway) to let the window float at its own place
-// and size, as a utility window (EWMH _NET_WM_WINDOW_TYPE_UTILITY); stacking window
-// managers treat it as a window of the application like any other. Makes the
-// platform window; before it is shown. Does nothing on other platforms.
+// Under a tiling window manager (i3; sway and the other wlroots compositors through
+// Xwayland), asks to let the window float at its own place and size, as a utility
+// window (EWMH _NET_WM_WINDOW_TYPE_UTILITY), which they float. Stacking window
+// managers are left the normal window: weston's shell crashes on a dialog in front
+// of a utility window. Makes the platform window; before it is shown. Does nothing
+// on other platforms.
 void askToFloat(QWidget& window);
 
 // Makes a dialog transient for its owner window, so that the window manager keeps it
