@@ -4,7 +4,9 @@
 #include "platform/widgets/CompositorWatch.h"
 #include "platform/widgets/X11Window.h"
 
+#include <QEvent>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -39,6 +41,20 @@ PixelRect scaled(const PixelRect& box, double ratio, int grow)
 RoundShape::RoundShape(QWidget& window, std::function<void()> changed)
     : m_Window(window), m_Changed(std::move(changed))
 {
+    m_Window.installEventFilter(this);
+}
+
+bool RoundShape::eventFilter(QObject* watched, QEvent* event)
+{
+    // Cut once the paint has gone to the server, at the event loop's next turn.
+    if (event->type() == QEvent::Paint && m_CutAfterPaint) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_CutAfterPaint)
+                setWindowShape(m_Window, *m_CutAfterPaint);
+            m_CutAfterPaint.reset();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool RoundShape::composited()
@@ -73,16 +89,13 @@ void RoundShape::reapply()
         exact = regionOf(ellipseSpans(scaled(*m_Circle, ratio, 0)));
         grown = regionOf(ellipseSpans(scaled(*m_Circle, ratio, 1)));
     }
-    // A compositor that shows the window's pixels and not its shape (weston, sway)
-    // would go on showing what was last painted outside the new circle, since the
-    // server paints nothing outside the shape: the corners are painted transparent
-    // first, and only then cut away.
-    if (blended && m_Circle)
-        m_Window.repaint();
-    if (setWindowShape(m_Window, blended ? grown : exact)) {
-        setInputShape(m_Window, blended ? exact : std::nullopt);
+    m_CutAfterPaint.reset();
+    if (blended && m_Circle && setInputShape(m_Window, exact)) {
+        m_CutAfterPaint = grown;
+    } else if (setWindowShape(m_Window, exact)) {
+        setInputShape(m_Window, std::nullopt);
     } else if (m_Circle) {
-        // Not on X11: Qt's own mask, in device-independent pixels, which clips
+        // Off X11 (or without its SHAPE extension): Qt's own mask, in device-independent pixels, which clips
         // painting as well.
         m_Window.setMask(regionOf(ellipseSpans(*m_Circle)));
     } else {

@@ -2,6 +2,9 @@
 
 #include "base/Units.h"
 
+#include <QObject>
+#include <QRegion>
+
 #include <functional>
 #include <optional>
 
@@ -18,10 +21,13 @@ class CompositorWatch;
 //   - a compositor: the window takes input only inside the circle and is painted
 //     with an antialiased edge on transparent corners; it is also cut to the circle
 //     grown by one pixel, so that a compositor that does not blend alpha shows at
-//     worst a one-pixel fringe, never the corners.
+//     worst a one-pixel fringe, never the corners. The cut waits for the window's
+//     next paint: the server paints nothing outside a window's shape, and a
+//     compositor that shows the window's pixels but not its shape (weston, sway)
+//     would go on showing what was painted in the corners before.
 // Follows the compositor as it starts and stops. Shapes are computed at the
 // window's device resolution.
-class RoundShape {
+class RoundShape : public QObject {
 public:
     // changed: called after the form changed because the compositor came or went,
     // so the window repaints.
@@ -37,6 +43,9 @@ public:
     // Round, and painted with transparent corners.
     bool translucent() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool composited();
 
@@ -44,6 +53,7 @@ private:
     std::function<void()> m_Changed;
     CompositorWatch* m_Compositor = nullptr; // made with the first shape
     std::optional<PixelRect> m_Circle;
+    std::optional<QRegion> m_CutAfterPaint; // the bounding shape that waits for the next paint
 };
 
 } // namespace maruclock

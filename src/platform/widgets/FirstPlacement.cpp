@@ -33,7 +33,7 @@ bool FirstPlacement::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
         if (m_Placing && m_Window.pos() != m_Asked.topLeft()) {
             finish();
-            m_Window.setGeometry(m_Asked);
+            m_Window.setGeometry(QRect(m_Asked.topLeft(), m_Window.size()));
         }
         break;
     case QEvent::MouseButtonPress:

@@ -435,9 +435,9 @@ bool setWindowShape(QWidget& window, const std::optional<QRegion>& region)
     return setShape(window, XCB_SHAPE_SK_BOUNDING, region);
 }
 
-void setInputShape(QWidget& window, const std::optional<QRegion>& region)
+bool setInputShape(QWidget& window, const std::optional<QRegion>& region)
 {
-    setShape(window, XCB_SHAPE_SK_INPUT, region);
+    return setShape(window, XCB_SHAPE_SK_INPUT, region);
 }
 
 } // namespace maruclock

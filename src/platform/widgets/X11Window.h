@@ -68,8 +68,8 @@ X11Screen x11ScreenOf(QWidget& window);
 bool setWindowShape(QWidget& window, const std::optional<QRegion>& region);
 
 // Limits where the window takes pointer input, in the window's device pixels,
-// leaving what it shows alone; no region takes the limit away. Does nothing where
-// setWindowShape cannot cut.
-void setInputShape(QWidget& window, const std::optional<QRegion>& region);
+// leaving what it shows alone; no region takes the limit away. False, doing
+// nothing, where setWindowShape cannot cut.
+bool setInputShape(QWidget& window, const std::optional<QRegion>& region);
 
 } // namespace maruclock
