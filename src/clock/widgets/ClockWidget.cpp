@@ -65,7 +65,6 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     // the platform window is made and cannot change later.
     setAttribute(Qt::WA_TranslucentBackground);
     new ModalRecall(*this);
-    new FirstPlacement(*this);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     updateMinimumSize();
@@ -105,7 +104,8 @@ void ClockWidget::load()
     m_Controller.load(m_Store, fromScreenFont(QApplication::font()));
     create();
     keepOutOfTaskbar(*this);
-    askToFloat(*this);
+    if (askToFloat(*this))
+        new FirstPlacement(*this);
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         updateMinimumSize();

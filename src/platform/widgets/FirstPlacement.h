@@ -8,14 +8,13 @@ class QWidget;
 
 namespace maruclock {
 
-// Keeps a window at the place it asked for when it is first shown. Some window
-// managers put a window elsewhere once it is mapped (i3 moves a floating window by
-// the border it would have drawn, even when it draws none), which, saved as the
-// window's place, would move it further at every start: such a move is answered
-// once by asking for the place again, which they honour for a mapped window. A
-// window manager that places the window where it asked is asked nothing. Moves
-// after the user's first input in the window, or after the window manager has had
-// its moment, are the user's and stay.
+// Keeps a window that a tiling window manager floats at the place it asked for
+// when it is first shown. i3 moves such a window once it is mapped, by the border
+// it would have drawn even where it draws none, which, saved as the window's place,
+// would move it further at every start: that move is answered once by asking for
+// the place again, which it honours for a mapped window. Moves after the user's
+// first input in the window, or after the window manager has had its moment, are
+// the user's and stay.
 class FirstPlacement : public QObject {
 public:
     // Watches window's first show; lives as the window's child.

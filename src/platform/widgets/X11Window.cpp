@@ -220,14 +220,14 @@ void keepOutOfTaskbar(QWidget& window)
     xcb_flush(connection);
 }
 
-void askToFloat(QWidget& window)
+bool askToFloat(QWidget& window)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
-        return;
+        return false;
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (!windowManagerTiles(connection, rootOf(connection, id)))
-        return;
+        return false;
     // Qt writes the window type again whenever the window flags change (always on
     // top does), from the flags and this property of its xcb platform: the utility
     // type's bit there keeps the type.
@@ -243,6 +243,7 @@ void askToFloat(QWidget& window)
         setAtomList(connection, id, windowType, types);
         xcb_flush(connection);
     }
+    return true;
 }
 
 void keepInFrontOf(QWidget& dialog, QWidget* owner)

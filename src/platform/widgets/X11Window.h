@@ -23,9 +23,9 @@ void keepOutOfTaskbar(QWidget& window);
 // Xwayland), asks to let the window float at its own place and size, as a utility
 // window (EWMH _NET_WM_WINDOW_TYPE_UTILITY), which they float. Stacking window
 // managers are left the normal window: weston's shell crashes on a dialog in front
-// of a utility window. Makes the platform window; before it is shown. Does nothing
-// on other platforms.
-void askToFloat(QWidget& window);
+// of a utility window. Makes the platform window; before it is shown. True when it
+// asked; false on other platforms.
+bool askToFloat(QWidget& window);
 
 // Makes a dialog transient for its owner window, so that the window manager keeps it
 // in front of the owner and treats both as one, and puts it on the owner's screen.
