@@ -111,6 +111,19 @@ protected:
     ClockProcess clock;
 };
 
+// The smallest rectangle holding every pixel of image near colour.
+QRect boundsOf(const QImage& image, QColor colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isNear(image.pixelColor(x, y), colour, 8))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 QRect geometryOf(const QString& id)
 {
     QRect geometry;
@@ -284,10 +297,19 @@ TEST_F(DesktopTest, TheSettingsDialogOpensCentredOnTheClocksMonitor)
 // and quit, under a compositor that ignores the shape and takes no XTEST input.
 TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndQuits)
 {
-    const QRect window = startClock(settingsAt(false));
-    ASSERT_TRUE(waitUntil([&] { return cornersShowTheFace(desktopScreenshot(), window); }, 5000)) << "no clock shown";
-    doubleClickOnTheFace(window);
+    startClock(settingsAt(false));
+    // Found by its face's colour: now and then weston shows a new X11 window at a
+    // place of its own choosing rather than the one the window asked for.
     QImage shot;
+    QRect window;
+    const bool shown = waitUntil([&] {
+        shot = desktopScreenshot();
+        window = boundsOf(shot, kBack).adjusted(-4, -4, 4, 4);
+        return window.width() == 220 && window.height() == 220 && cornersShowTheFace(shot, window);
+    }, 5000);
+    shot.save(QStringLiteral("start-%1.png").arg(desktop()));
+    ASSERT_TRUE(shown) << "no clock shown";
+    doubleClickOnTheFace(window);
     EXPECT_TRUE(waitUntil([&] {
         shot = desktopScreenshot();
         return cornersShowWhatIsBelow(shot, window);
