@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "base/Result.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,57 +9,65 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace maruclock {
 
 namespace {
 
-// Opens the lock file in folder without following links and only when it is a
-// regular file of this user's, so another user cannot make the lock point
-// elsewhere or hold it.
-int openLockFile(int folder, const std::string& path, std::string& problem)
-{
-    const int fd = ::openat(folder, path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        problem = path + ": " + std::strerror(errno);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
-        problem = path + " is not a file of this user's";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+enum class IfMissing { Fail, Make };
 
-// The folder, open, when it is a folder of this user's that no one else may enter;
-// made when missing, as Qt makes a missing runtime folder (so the next start, which
-// finds it, locks in the same place).
-int openPrivateFolder(const std::string& path, std::string& problem)
+// The folder, open, when it is a folder of this user's, not a link, that no one
+// else may enter. Checked on the open descriptor, which the lock file is then
+// opened relative to, so that the folder checked is the folder used.
+Result<int> openPrivateFolder(const std::string& path, IfMissing ifMissing)
 {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        problem = path + " cannot be made: " + std::strerror(errno);
-        return -1;
-    }
+    if (ifMissing == IfMissing::Make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return Failure{path + " cannot be made: " + std::strerror(errno)};
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        problem = path + (errno == ELOOP || errno == ENOTDIR ? " is not a folder" : ": " + std::string(std::strerror(errno)));
-        return -1;
+        const bool notAFolder = errno == ELOOP || errno == ENOTDIR;
+        return Failure{path + (notAFolder ? " is not a folder" : ": " + std::string(std::strerror(errno)))};
     }
     struct stat info {};
-    char mode[8];
+    std::string problem;
     if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid()) {
         problem = path + " belongs to another user (uid " + std::to_string(info.st_uid) + ")";
     } else if ((info.st_mode & 077) != 0) {
+        char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
         problem = path + " is open to other users (mode " + mode + ")";
     } else {
         return fd;
     }
     ::close(fd);
-    return -1;
+    return Failure{problem};
+}
+
+// The lock file in folder, opened without following links and only when it is a
+// regular file of this user's, so another user cannot make the lock point
+// elsewhere or hold it.
+Result<int> openLockFile(int folder, const std::string& folderPath, const std::string& name)
+{
+    const std::string path = folderPath + "/" + name;
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Failure{path + ": " + std::strerror(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        ::close(fd);
+        return Failure{path + " is not a file of this user's"};
+    }
+    return fd;
+}
+
+Result<int> openLockFileIn(const std::string& folderPath, IfMissing ifMissing, const std::string& name)
+{
+    const Result<int> folder = openPrivateFolder(folderPath, ifMissing);
+    if (!folder)
+        return folder;
+    Result<int> file = openLockFile(*folder, folderPath, name);
+    ::close(*folder);
+    return file;
 }
 
 // The holder's process id, one decimal line; a reader sees it whole or not at all
@@ -72,26 +82,23 @@ void writeProcessId(int fd)
 
 } // namespace
 
-SingleInstance::SingleInstance(std::string_view name, const char* lockDirectory, const std::string& fallbackParent)
+LockFolders LockFolders::ofThisUser()
+{
+    const std::string uid = std::to_string(::getuid());
+    return {"/run/user/" + uid, "/tmp/maruclock-" + uid};
+}
+
+SingleInstance::SingleInstance(std::string_view name, const LockFolders& folders)
 {
     const std::string file = std::string(name) + ".lock";
-    std::vector<std::string> folders;
-    if (lockDirectory != nullptr && lockDirectory[0] == '/')
-        folders.emplace_back(lockDirectory);
-    folders.push_back(fallbackRuntimeFolder(fallbackParent));
-    for (const std::string& path : folders) {
-        const int folder = openPrivateFolder(path, m_Problem);
-        if (folder < 0)
-            continue;
-        m_Fd = openLockFile(folder, file, m_Problem);
-        ::close(folder);
-        if (m_Fd >= 0)
-            break;
-        m_Problem = path + "/" + m_Problem;
-    }
-    if (m_Fd < 0)
+    Result<int> lock = openLockFileIn(folders.runtime, IfMissing::Fail, file);
+    if (!lock)
+        lock = openLockFileIn(folders.fallback, IfMissing::Make, file);
+    if (!lock) {
+        m_Problem = lock.message();
         return;
-    m_Problem.clear();
+    }
+    m_Fd = *lock;
 
     int result = 0;
     do {

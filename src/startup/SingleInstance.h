@@ -1,16 +1,25 @@
 #pragma once
 
 #include <optional>
-#include "RuntimeFolder.h"
-
 #include <string>
 #include <string_view>
 
 namespace maruclock {
 
-// One running copy per user and executable name, decided by an advisory lock on a
-// file in the user's runtime directory. The kernel drops the lock when its holder
-// ends, however it ends, so a crashed run never blocks the next start.
+// Where the lock files go: found from the user's id, never from the environment, so
+// that starts with another XDG_RUNTIME_DIR or TMPDIR still find one another.
+struct LockFolders {
+    // The user's runtime folder that the login made, /run/user/<uid>; never made here.
+    std::string runtime;
+    // When that is missing or not private: /tmp/maruclock-<uid>, made when missing.
+    std::string fallback;
+
+    static LockFolders ofThisUser();
+};
+
+// One running copy per user and executable name, decided by an advisory lock on the
+// file <name>.lock. The kernel drops the lock when its holder ends, however it ends,
+// so a crashed run never blocks the next start.
 class SingleInstance {
 public:
     enum class Outcome {
@@ -19,12 +28,10 @@ public:
         Unknown,     // no lock could be made (see problem())
     };
 
-    // lockDirectory: $XDG_RUNTIME_DIR. When that is unusable, the lock goes into a
-    // folder of this user's under fallbackParent, "maruclock-<uid>". Either folder is
-    // made (mode 0700) when missing and used only while it is a folder, not a link,
-    // of this user's that no one else may enter; with neither no lock is made
-    // (Unknown), so that files another user put there can never let two copies run.
-    SingleInstance(std::string_view name, const char* lockDirectory, const std::string& fallbackParent = temporaryFolder());
+    // The lock goes into the first of folders that is a folder, not a link, of this
+    // user's that no one else may enter. With neither no lock is made (Unknown), so
+    // that files another user put there can never let two copies run.
+    explicit SingleInstance(std::string_view name, const LockFolders& folders = LockFolders::ofThisUser());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

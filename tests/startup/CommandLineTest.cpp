@@ -2,21 +2,15 @@
 #include "startup/ClockCommand.h"
 #include "startup/CommandLine.h"
 #include "startup/InstanceAddress.h"
-#include "startup/RuntimeFolder.h"
 #include "startup/StandaloneCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace maruclock {
 namespace {
 
-namespace fs = std::filesystem;
 using Action = CommandLine::Action;
 using Kind = ClockCommand::Kind;
 
@@ -147,27 +141,6 @@ TEST(StandaloneCommands, TheProgramsNameIsShownOnOneLineToo)
     EXPECT_EQ(printed, "my\\nclock: unknown option '--bogus' (see my\\nclock --help)\n");
 }
 
-TEST(CommandWire, EveryCommandCrossesTheSocketAndJunkIsRejected)
-{
-    for (const ClockCommand command : {ClockCommand{Kind::Activate, 0}, ClockCommand{Kind::Countdown, 1},
-             ClockCommand{Kind::Countdown, 32767}, ClockCommand{Kind::Stop, 0}, ClockCommand{Kind::Settings, 0},
-             ClockCommand{Kind::Quit, 0}}) {
-        std::string line = encodeRequest(command);
-        ASSERT_EQ(line.back(), '\n');
-        line.pop_back();
-        EXPECT_EQ(decodeRequest(line), command) << line;
-    }
-    for (const char* junk : {"", "activate", "Activate ", "Activate 1", "StartCountdown", "StartCountdown ",
-             "StartCountdown 0", "StartCountdown 32768", "StartCountdown 5x", "StartCountdown -1", "Quit now"})
-        EXPECT_FALSE(decodeRequest(junk).has_value()) << '"' << junk << '"';
-
-    EXPECT_EQ(encodeReply({}), "ok\n");
-    EXPECT_EQ(encodeReply(CommandReply::refused("the alarm\nis open")), "refused the alarm is open\n");
-    EXPECT_TRUE(decodeReply("ok")->accepted);
-    EXPECT_EQ(decodeReply("refused the alarm is open")->reason, "the alarm is open");
-    EXPECT_FALSE(decodeReply("okay").has_value());
-}
-
 TEST(BusServiceName, EachExecutableNameHasAValidNameOfItsOwn)
 {
     EXPECT_EQ(busServiceName("maruclock"), "io.github.maruclock.Maruclock");
@@ -190,46 +163,6 @@ TEST(BusServiceName, EachExecutableNameHasAValidNameOfItsOwn)
         EXPECT_EQ(last.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
             std::string::npos) << name;
     }
-}
-
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "maruclock-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string dir; // mode 0700, as mkdtemp makes it
-};
-
-using SocketPathTest = TempDirTest;
-
-TEST_F(SocketPathTest, TheSocketLivesOnlyInAPrivateFolder)
-{
-    EXPECT_EQ(commandSocketPath("maruclock", dir.c_str()), dir + "/maruclock.socket");
-
-    // A folder others may enter, a link, or a relative path: the private /tmp folder.
-    const std::string fallback = fallbackRuntimeFolder();
-    const std::string open = dir + "/open";
-    fs::create_directory(open);
-    ::chmod(open.c_str(), 0755);
-    const std::string link = dir + "/link";
-    fs::create_directory_symlink(dir, link);
-    for (const char* runtime : {open.c_str(), link.c_str(), "relative", static_cast<const char*>(nullptr)}) {
-        const std::string path = commandSocketPath("maruclock", runtime);
-        EXPECT_EQ(path, fallback + "/maruclock.socket") << (runtime ? runtime : "(unset)");
-        struct stat info {};
-        ASSERT_EQ(::lstat(fallback.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-    }
-
-    // Too long for a socket address: a hashed name, still in the folder.
-    const std::string hashed = commandSocketPath(std::string(150, 'n'), dir.c_str());
-    EXPECT_TRUE(hashed.starts_with(dir + "/maruclock-")) << hashed;
-    EXPECT_LT(hashed.size(), 108u);
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,28 +26,55 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "maruclock-lock-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+        runtime = dir + "/runtime";
+        fallback = dir + "/fallback";
+        folders = {runtime, fallback};
+        fs::create_directory(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
     }
     void TearDown() override { fs::remove_all(dir); }
 
     std::string dir;
+    std::string runtime;  // private, as the login makes it
+    std::string fallback; // missing
+    LockFolders folders;
+};
+
+// Sets an environment variable for as long as the object lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_Name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_Old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() { m_Old ? ::setenv(m_Name, m_Old->c_str(), 1) : ::unsetenv(m_Name); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
 };
 
 TEST_F(SingleInstanceTest, SecondCopyOfTheSameNameFindsTheFirst)
 {
-    const SingleInstance first("maruclock", dir.c_str());
-    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
-    EXPECT_EQ(SingleInstance("maruclock", dir.c_str()).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    const SingleInstance first("maruclock", folders);
+    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
+    EXPECT_TRUE(fs::is_regular_file(runtime + "/maruclock.lock"));
+    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
     // A renamed copy is a program of its own.
-    EXPECT_EQ(SingleInstance("maruclock-work", dir.c_str()).outcome(), SingleInstance::Outcome::First);
+    EXPECT_EQ(SingleInstance("maruclock-work", folders).outcome(), SingleInstance::Outcome::First);
 }
 
 TEST_F(SingleInstanceTest, TheLockEndsWithItsHolder)
 {
     {
-        const SingleInstance first("maruclock", dir.c_str());
+        const SingleInstance first("maruclock", folders);
         ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
     }
-    EXPECT_EQ(SingleInstance("maruclock", dir.c_str()).outcome(), SingleInstance::Outcome::First);
+    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::First);
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
@@ -54,7 +84,7 @@ TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const SingleInstance held("maruclock", dir.c_str());
+        const SingleInstance held("maruclock", folders);
         const char ok = held.outcome() == SingleInstance::Outcome::First ? 'y' : 'n';
         [[maybe_unused]] auto written = ::write(ready[1], &ok, 1);
         ::pause();
@@ -63,95 +93,125 @@ TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 'y');
-    EXPECT_EQ(SingleInstance("maruclock", dir.c_str()).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
 
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(fs::exists(dir + "/maruclock.lock")); // the stale file is still there
-    EXPECT_EQ(SingleInstance("maruclock", dir.c_str()).outcome(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(fs::exists(runtime + "/maruclock.lock")); // the stale file is still there
+    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::First);
     ::close(ready[0]);
     ::close(ready[1]);
 }
 
-TEST_F(SingleInstanceTest, UnusableRuntimeDirectoryFallsBackToAPrivateFolder)
+// The folders come from the user's id: starts that differ in XDG_RUNTIME_DIR or
+// TMPDIR still find one another.
+TEST_F(SingleInstanceTest, TheLockIsTheUsersWhateverTheEnvironmentSays)
 {
-    const std::string folder = dir + "/maruclock-" + std::to_string(::getuid());
-    const SingleInstance first("maruclock", "/dev/null/runtime", dir);
-    EXPECT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
-    EXPECT_EQ(SingleInstance("maruclock", nullptr, dir).outcome(), SingleInstance::Outcome::AlreadyRunning);
-    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_TRUE(fs::is_regular_file(folder + "/maruclock.lock"));
+    const LockFolders ours = LockFolders::ofThisUser();
+    const std::string uid = std::to_string(::getuid());
+    EXPECT_EQ(ours.runtime, "/run/user/" + uid);
+    EXPECT_EQ(ours.fallback, "/tmp/maruclock-" + uid);
+
+    const std::string name = "maruclock-unit-" + std::to_string(::getpid());
+    const auto startWith = [&](const std::string& runtimeDir, const std::string& tmpDir) {
+        const ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtimeDir);
+        const ScopedEnvironment tmpVariable("TMPDIR", tmpDir);
+        return std::make_unique<SingleInstance>(name);
+    };
+    const auto first = startWith(runtime, runtime);
+    ASSERT_EQ(first->outcome(), SingleInstance::Outcome::First) << first->problem();
+    EXPECT_EQ(startWith(dir, dir)->outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_EQ(startWith("/dev/null/runtime", "relative")->outcome(), SingleInstance::Outcome::AlreadyRunning);
+
+    EXPECT_FALSE(fs::exists(runtime + "/" + name + ".lock"));
+    const std::string used = fs::exists(ours.runtime + "/" + name + ".lock") ? ours.runtime : ours.fallback;
+    EXPECT_TRUE(fs::is_regular_file(used + "/" + name + ".lock"));
+    fs::remove(used + "/" + name + ".lock");
 }
 
-TEST_F(SingleInstanceTest, AMissingRuntimeDirectoryIsMadeSoThatTheNextStartLocksThere)
+// A runtime folder that cannot be used leaves the lock to the fallback folder, made
+// private when missing; a fallback folder that cannot be used leaves no lock at all,
+// with a message naming it. The runtime folder is never made.
+TEST_F(SingleInstanceTest, OnlyAPrivateFolderOfThisUsersHoldsTheLock)
 {
-    const std::string runtime = dir + "/runtime";
-    const SingleInstance first("maruclock", runtime.c_str(), dir);
-    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
-    EXPECT_TRUE(fs::exists(runtime + "/maruclock.lock"));
-    EXPECT_EQ(fs::status(runtime).permissions() & fs::perms::all, fs::perms::owner_all);
-}
-
-TEST_F(SingleInstanceTest, AFolderThatIsNotPrivateIsNotLockedIn)
-{
-    const std::string folder = dir + "/maruclock-" + std::to_string(::getuid());
     const bool root = ::getuid() == 0;
     struct Case {
         const char* what;
-        std::function<void()> prepare;
+        std::function<void(const std::string& folder)> prepare;
         bool needsRoot;
     };
     const Case cases[] = {
-        {"open to everyone", [&] { fs::create_directory(folder); fs::permissions(folder, fs::perms::all); }, false},
-        {"a link to a private folder", [&] {
+        {"missing", [](const std::string&) {}, false},
+        {"open to everyone", [](const std::string& folder) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::all);
+         }, false},
+        {"a link to a private folder", [&](const std::string& folder) {
              fs::create_directory(dir + "/elsewhere");
              fs::permissions(dir + "/elsewhere", fs::perms::owner_all);
              fs::create_directory_symlink(dir + "/elsewhere", folder);
          }, false},
-        {"another user's", [&] {
+        {"a file", [](const std::string& folder) { std::ofstream(folder).put('x'); }, false},
+        {"another user's", [](const std::string& folder) {
              fs::create_directory(folder);
              fs::permissions(folder, fs::perms::owner_all);
              ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
          }, true},
-        {"holding another user's lock file", [&] {
+        {"holding another user's lock file", [](const std::string& folder) {
              fs::create_directory(folder);
              fs::permissions(folder, fs::perms::owner_all);
              std::ofstream(folder + "/maruclock.lock").put('x');
              ASSERT_EQ(::chown((folder + "/maruclock.lock").c_str(), 65534, 65534), 0);
          }, true},
     };
+    const auto reset = [&] {
+        for (const std::string& path : {runtime, fallback, dir + "/elsewhere"})
+            fs::remove_all(path);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsRoot && !root)
             continue;
-        fs::remove_all(folder);
-        fs::remove_all(dir + "/elsewhere");
-        c.prepare();
-        const SingleInstance instance("maruclock", nullptr, dir);
+        reset();
+        c.prepare(runtime);
+        {
+            const SingleInstance instance("maruclock", folders);
+            EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::First) << instance.problem();
+            EXPECT_TRUE(fs::is_regular_file(fallback + "/maruclock.lock"));
+            EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+            EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
+        }
+        if (std::string(c.what) == "missing") {
+            EXPECT_FALSE(fs::exists(runtime)) << "the runtime folder was made";
+            continue;
+        }
+        reset();
+        c.prepare(fallback);
+        const SingleInstance instance("maruclock", folders);
         EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::Unknown);
-        EXPECT_NE(instance.problem().find(folder), std::string::npos) << instance.problem();
+        EXPECT_NE(instance.problem().find(fallback), std::string::npos) << instance.problem();
         EXPECT_FALSE(fs::exists(dir + "/elsewhere/maruclock.lock"));
     }
 }
 
 TEST_F(SingleInstanceTest, ALinkPlantedAsTheLockFileIsNotFollowed)
 {
-    fs::create_symlink(dir + "/elsewhere", dir + "/maruclock.lock");
-    const SingleInstance first("maruclock", dir.c_str());
+    fs::create_symlink(dir + "/elsewhere", runtime + "/maruclock.lock");
+    const SingleInstance first("maruclock", folders);
     EXPECT_FALSE(fs::exists(dir + "/elsewhere"));
 }
 
 TEST_F(SingleInstanceTest, TheHolderLeavesItsProcessIdForTheSecondStart)
 {
-    const SingleInstance first("maruclock", dir.c_str());
+    const SingleInstance first("maruclock", folders);
     ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
-    const SingleInstance second("maruclock", dir.c_str());
+    const SingleInstance second("maruclock", folders);
     ASSERT_EQ(second.outcome(), SingleInstance::Outcome::AlreadyRunning);
     EXPECT_EQ(second.holderProcessId(), ::getpid());
 
     // Half-written or foreign contents name no holder.
     for (const char* text : {"", "12", "12x\n", "-5\n", "99999999999999999999\n"}) {
-        FILE* file = std::fopen((dir + "/maruclock.lock").c_str(), "w");
+        FILE* file = std::fopen((runtime + "/maruclock.lock").c_str(), "w");
         ASSERT_NE(file, nullptr);
         std::fputs(text, file);
         std::fclose(file);

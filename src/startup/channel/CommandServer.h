@@ -1,57 +1,52 @@
 #pragma once
 
+#include "base/Result.h"
 #include "startup/ClockCommand.h"
 
+#include <QDBusContext>
 #include <QObject>
 
 #include <functional>
-#include <map>
 #include <string>
-
-class QSocketNotifier;
 
 namespace maruclock {
 
-class BusCommandObject;
+// The running clock's end of the command channel: its name on the session bus (see
+// InstanceAddress.h) and the object at /io/github/maruclock/Maruclock, whose
+// scriptable slots are the interface's methods, so gdbus and qdbus can call them
+// directly (the README shows how). Made only by the copy that holds the
+// single-instance lock; without a session bus it listens nowhere, and a second
+// start then says that it cannot reach the clock.
+//
+// The handler runs on the GUI thread for each call and answers at once (it queues
+// whatever takes longer). A command it refuses answers with the error
+// io.github.maruclock.Maruclock.Error.Refused and the handler's message.
+class CommandServer : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.maruclock.Maruclock")
 
-// The running clock's end of the command channel: its name on the session bus with
-// the command object (see InstanceAddress.h), or, where there is no session bus or
-// the name is taken, a local socket in the private runtime directory that answers
-// only this user's processes. Made only by the copy that holds the single-instance
-// lock, which alone may replace a socket left by an earlier run. The handler runs on
-// the GUI thread and must answer at once: it queues whatever takes longer.
-class CommandServer : public QObject {
 public:
-    using Handler = std::function<CommandReply(const ClockCommand&)>;
+    using Handler = std::function<Status(const ClockCommand&)>;
 
-    enum class Channel { None, SessionBus, LocalSocket };
-
-    CommandServer(const std::string& executableName, const char* runtimeDirectory, Handler handler,
-        QObject* parent = nullptr);
+    CommandServer(const std::string& executableName, Handler handler, QObject* parent = nullptr);
     ~CommandServer() override;
 
-    Channel channel() const { return m_Channel; }
+    bool listening() const { return m_Listening; }
+
+public slots:
+    Q_SCRIPTABLE void Activate();
+    Q_SCRIPTABLE void StartCountdown(int minutes);
+    Q_SCRIPTABLE void StopCountdown();
+    Q_SCRIPTABLE void OpenSettings();
+    Q_SCRIPTABLE void Quit();
 
 private:
-    bool listenOnSessionBus(const std::string& executableName);
-    bool listenOnSocket(const std::string& executableName, const char* runtimeDirectory);
-    void acceptConnection();
-    void answer(int connection);
-    void drop(int connection);
-
-    struct Connection {
-        QSocketNotifier* notifier;
-        std::string received;
-    };
+    bool listen();
+    void handle(const ClockCommand& command);
 
     Handler m_Handler;
-    Channel m_Channel = Channel::None;
-    BusCommandObject* m_BusObject = nullptr;
     QString m_ServiceName;
-    int m_Socket = -1;
-    std::string m_SocketPath;
-    QSocketNotifier* m_Listener = nullptr;
-    std::map<int, Connection> m_Connections;
+    bool m_Listening = false;
 };
 
 } // namespace maruclock

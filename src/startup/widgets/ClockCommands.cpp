@@ -2,14 +2,11 @@
 
 #include "clock/widgets/ClockWidget.h"
 
-#include <QPointer>
-#include <QTimer>
+#include <QMetaObject>
 
 namespace maruclock {
 
 namespace {
-
-constexpr const char* kAlarmOpen = "the alarm is open; confirm it with OK first";
 
 bool waitsForTheAlarm(const ClockCommand& command)
 {
@@ -19,40 +16,57 @@ bool waitsForTheAlarm(const ClockCommand& command)
 
 } // namespace
 
-CommandReply acceptClockCommand(ClockWidget& clock, const ClockCommand& command)
+ClockCommands::ClockCommands(ClockWidget& clock) : m_Clock(clock)
 {
-    if (waitsForTheAlarm(command) && clock.controller().alarmOpen())
-        return CommandReply::refused(kAlarmOpen);
-    QTimer::singleShot(0, &clock, [clock = QPointer<ClockWidget>(&clock), command] {
-        if (clock != nullptr)
-            performClockCommand(*clock, command);
-    });
+}
+
+Status ClockCommands::accept(const ClockCommand& command)
+{
+    if (waitsForTheAlarm(command) && m_Clock.controller().alarmOpen())
+        return Failure{"the alarm is open; confirm it with OK first"};
+    if (command.kind == ClockCommand::Kind::Activate) {
+        if (!m_ActivationWaiting) {
+            m_ActivationWaiting = true;
+            QMetaObject::invokeMethod(this, [this, command] {
+                m_ActivationWaiting = false;
+                perform(command);
+            }, Qt::QueuedConnection);
+        }
+        return {};
+    }
+    if (m_Waiting >= kMaxWaiting)
+        return Failure{"the clock is busy with earlier commands; try again"};
+    ++m_Waiting;
+    QMetaObject::invokeMethod(this, [this, command] {
+        --m_Waiting;
+        perform(command);
+    }, Qt::QueuedConnection);
     return {};
 }
 
-void performClockCommand(ClockWidget& clock, const ClockCommand& command)
+void ClockCommands::perform(const ClockCommand& command)
 {
     // The alarm may have come up between the reply and now.
-    if (waitsForTheAlarm(command) && clock.controller().alarmOpen())
+    if (waitsForTheAlarm(command) && m_Clock.controller().alarmOpen())
         return;
     switch (command.kind) {
     case ClockCommand::Kind::Activate:
-        clock.bringToFront();
+        m_Clock.bringToFront();
         break;
     case ClockCommand::Kind::Countdown:
-        clock.startCountdown(command.minutes);
+        m_Clock.startCountdown(command.minutes);
         break;
     case ClockCommand::Kind::Stop:
-        clock.stopCountdown();
+        m_Clock.stopCountdown();
         break;
     case ClockCommand::Kind::Settings:
-        if (clock.controller().settingsOpen())
-            clock.bringToFront();
+        if (m_Clock.controller().settingsOpen())
+            m_Clock.bringToFront();
         else
-            clock.openSettings();
+            m_Clock.openSettings();
         break;
     case ClockCommand::Kind::Quit:
-        clock.close();
+        m_Clock.close();
         break;
     }
 }

@@ -11,10 +11,11 @@
 #include "startup/SaveAtExit.h"
 #include "startup/SingleInstance.h"
 #include "startup/StandaloneCommands.h"
+#include "startup/channel/BusTypes.h"
 #include "startup/channel/CommandClient.h"
 #include "startup/channel/CommandServer.h"
 #include "startup/widgets/ClockCommands.h"
-#include "startup/widgets/DisplayCheck.h"
+#include "startup/widgets/DisplayApplication.h"
 #include "startup/widgets/Translations.h"
 #include "startup/widgets/UnixSignals.h"
 
@@ -61,8 +62,10 @@ int runProgram(int argc, char** argv)
         return *status;
     const ClockCommand& command = commandLine.command;
 
-    const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
-    const SingleInstance instance(name, runtimeDirectory);
+    // Before anything that may reach the bus, the second start's command or the
+    // first start's platform theme.
+    registerBusTypes();
+    const SingleInstance instance(name);
     if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
         return runSecondStart(argc, argv, name, instance, command);
     if (instance.outcome() == SingleInstance::Outcome::Unknown) {
@@ -74,12 +77,8 @@ int runProgram(int argc, char** argv)
         return 0; // no clock runs, so none is to be closed
 
     preferX11OnWayland();
-    if (const auto missing = missingDisplay(argc, argv)) {
-        std::fprintf(stderr, "%s: no display to show the clock on: %s\n", name.c_str(), missing->c_str());
-        return 1;
-    }
     preferImagesThroughTheSocket();
-    QApplication app(argc, argv);
+    const auto app = applicationOnDisplay(argc, argv, name);
     const Translations translations;
     QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setDesktopFileName(QStringLiteral("maruclock"));
@@ -91,14 +90,15 @@ int runProgram(int argc, char** argv)
     SystemTimeSource time;
     SystemBeeper beeper;
     ClockWidget clock(clockSettings, settingsFile, time, beeper);
+    ClockCommands commands(clock);
 
     // Every way of being asked to end takes the path of Exit, so the settings are written.
     UnixSignals unixSignals([&clock] { clock.close(); });
     // The session manager asks for the settings before the session may end (or at a
     // checkpoint, after which the session goes on); the end itself comes later, as a
     // signal or the display going away.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.saveSettings(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
+    QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.saveSettings(); });
+    QObject::connect(app.get(), &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
 
     clock.load();
     // Qt ends the program through exit() when the X connection breaks; from the
@@ -108,11 +108,9 @@ int runProgram(int argc, char** argv)
         clock.unloadAtExit();
     });
     clock.show();
-    // This copy holds the lock, so it may take the channel over from an earlier run.
-    const CommandServer commands(
-        name, runtimeDirectory, [&clock](const ClockCommand& c) { return acceptClockCommand(clock, c); });
+    const CommandServer server(name, [&commands](const ClockCommand& c) { return commands.accept(c); });
     if (command.kind != ClockCommand::Kind::Activate)
-        QTimer::singleShot(0, &clock, [&clock, command] { performClockCommand(clock, command); });
+        QTimer::singleShot(0, &commands, [&commands, command] { commands.perform(command); });
     return QApplication::exec();
 }
 

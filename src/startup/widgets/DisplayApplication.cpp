@@ -1,0 +1,92 @@
+#include "DisplayApplication.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace maruclock {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// The state of the one start; Qt's message handler is a plain function.
+struct PlatformMessages {
+    std::string programName;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+PlatformMessages* g_start = nullptr;
+
+// Outside text for a one-line message: control characters shown as '?'.
+std::string printable(const QString& text)
+{
+    std::string shown = text.toStdString();
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return shown;
+}
+
+std::string environmentShown(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return std::string(name) + (value.isEmpty() ? " is not set" : " \"" + printable(value) + "\"");
+}
+
+[[noreturn]] void sayNoDisplay(const QString& fatal)
+{
+    std::string reasons;
+    for (const HeldMessage& message : g_start->held) {
+        if (message.type == QtWarningMsg || message.type == QtCriticalMsg)
+            reasons += (reasons.empty() ? "" : "; ") + printable(message.text.trimmed());
+    }
+    if (reasons.empty())
+        reasons = printable(fatal.section(QLatin1Char('\n'), 0, 0));
+    std::string where = environmentShown("DISPLAY");
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        where += ", " + environmentShown("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "%s: no display to show the clock on (%s): %s\n", g_start->programName.c_str(),
+        where.c_str(), reasons.c_str());
+    std::fflush(nullptr);
+    // Nothing is loaded yet, and the half-made application must not be torn down.
+    std::_Exit(1);
+}
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        sayNoDisplay(text);
+    const QByteArray category(context.category != nullptr ? context.category : "");
+    if (category.startsWith("qt.qpa."))
+        g_start->held.push_back({type, category, text});
+    else
+        g_start->previous(type, context, text);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> applicationOnDisplay(int& argc, char** argv, const std::string& programName)
+{
+    PlatformMessages start{programName, nullptr, {}};
+    g_start = &start;
+    start.previous = qInstallMessageHandler(holdPlatformMessages);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(start.previous);
+    g_start = nullptr;
+    for (const HeldMessage& message : start.held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        start.previous(message.type, context, message.text);
+    }
+    return app;
+}
+
+} // namespace maruclock
