@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -7,15 +9,32 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 
 namespace maruclock::test {
 
+namespace {
+
+// A name that no other clock of this machine has now: the test process's id and a count.
+QString uniqueProgramName()
+{
+    static std::atomic<int> count{0};
+    return QStringLiteral("maruclockT%1n%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+} // namespace
+
 ClockProcess::ClockProcess()
 {
-    QFile::setPermissions(m_Runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The kernel names a hard link's process by the link, so it is a clock of its
+    // own; across file systems, a copy is.
+    m_Program = m_ProgramFolder.filePath(uniqueProgramName());
+    if (::link(binary().toLocal8Bit().constData(), m_Program.toLocal8Bit().constData()) != 0)
+        QFile::copy(binary(), m_Program);
 }
 
 ClockProcess::~ClockProcess()
@@ -24,12 +43,28 @@ ClockProcess::~ClockProcess()
         m_Process.kill();
         m_Process.waitForFinished(5000);
     }
+    // Nobody holds it now, and the name is not used again.
+    if (QFileInfo(m_Program).dir() == QDir(m_ProgramFolder.path()))
+        QFile::remove(lockPath());
+}
+
+QString ClockProcess::name() const
+{
+    return QFileInfo(m_Program).fileName();
+}
+
+QString ClockProcess::lockPath() const
+{
+    // As the program finds it: the login's runtime folder when there is one.
+    const QString uid = QString::number(::getuid());
+    const QString runtime = QStringLiteral("/run/user/") + uid;
+    const QString folder = QFileInfo(runtime).isDir() ? runtime : QStringLiteral("/tmp/maruclock-") + uid;
+    return folder + QLatin1Char('/') + name() + QStringLiteral(".lock");
 }
 
 void ClockProcess::shareFoldersWith(const ClockProcess& other)
 {
     m_ConfigPath = other.m_ConfigPath;
-    m_RuntimePath = other.m_RuntimePath;
 }
 
 QString ClockProcess::binary()
@@ -39,7 +74,7 @@ QString ClockProcess::binary()
 
 QString ClockProcess::settingsPath() const
 {
-    return m_ConfigPath + QLatin1Char('/') + QFileInfo(m_Program).fileName() + QStringLiteral(".ini");
+    return m_ConfigPath + QLatin1Char('/') + name() + QStringLiteral(".ini");
 }
 
 void ClockProcess::writeSettings(const QString& text) const
@@ -60,7 +95,6 @@ QProcessEnvironment ClockProcess::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ConfigPath);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_RuntimePath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The described Japanese texts, whatever the desktop's language; a test asks for
     // another with an LC_ALL of its own.
@@ -145,7 +179,7 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
     QString id;
     waitUntil([&] {
         id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-            QStringLiteral("--class"), QFileInfo(m_Program).fileName()}).section(QLatin1Char('\n'), 0, 0);
+            QStringLiteral("--class"), name()}).section(QLatin1Char('\n'), 0, 0);
         return !id.isEmpty();
     }, timeoutMs);
     if (id.isEmpty()) {
@@ -232,12 +266,13 @@ QStringList visibleWindowIds(const ClockProcess& process)
     // Searched by process alone, xdotool also lists windows of others.
     const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
         QString::number(process.processId()), QString()});
+    const QString windowClass = QLatin1Char('"') + process.name() + QLatin1Char('"');
     QStringList own;
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_CLASS")});
         xprop.waitForFinished(5000);
-        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains(QLatin1String("\"maruclock\"")))
+        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains(windowClass))
             own << id;
     }
     return own;

@@ -15,20 +15,31 @@ struct xcb_connection_t;
 namespace maruclock::test {
 
 // Drives the real program on the X server in DISPLAY (a private Xvfb, see
-// scripts/with-xvfb): starts it with its own config and runtime directories,
-// finds its window, takes screenshots and sends input with xdotool.
+// scripts/with-xvfb): starts it with its own config directory, finds its window,
+// takes screenshots and sends input with xdotool.
+//
+// One clock runs per user and executable name, so each object runs
+// MARUCLOCK_BINARY under a name of its own (a hard link, or a copy), and the clocks
+// of tests that run at once stay apart: "maruclockT<pid>n<count>", which is also its
+// settings file's name, its window class, the last element of its bus name and the
+// name its messages start with.
 class ClockProcess {
 public:
     ClockProcess();
     ~ClockProcess();
 
-    // Runs this executable instead of MARUCLOCK_BINARY (a renamed copy); before start.
+    // Runs this executable instead (a renamed copy, or another's to be the same
+    // clock); before start.
     void setProgram(const QString& path) { m_Program = path; }
+    QString program() const { return m_Program; }
+    // The executable's name.
+    QString name() const;
 
-    // Runs with other's configuration and runtime folders instead of its own.
+    // Runs with other's configuration folder instead of its own.
     void shareFoldersWith(const ClockProcess& other);
     QString configPath() const { return m_ConfigPath; }
-    QString runtimePath() const { return m_RuntimePath; }
+    // The lock file of the clock's name.
+    QString lockPath() const;
 
     // The settings file the program reads and writes.
     QString settingsPath() const;
@@ -77,11 +88,10 @@ public:
 private:
     QProcessEnvironment environment() const;
 
-    QString m_Program = binary();
+    QTemporaryDir m_ProgramFolder;
+    QString m_Program;
     QTemporaryDir m_Config;
-    QTemporaryDir m_Runtime;
     QString m_ConfigPath = m_Config.path();
-    QString m_RuntimePath = m_Runtime.path();
     QProcess m_Process;
     QString m_WindowId;
 };

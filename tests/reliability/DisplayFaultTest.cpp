@@ -63,24 +63,21 @@ TEST_F(NoDisplayTest, SaysInOneLineWhatIsMissingAndExitsWithStatusOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir config;
-        QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ClockProcess clock;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), clock.configPath());
         for (const QString& entry : c.environment)
             env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
 
-        const ProgramRun run = runToEnd(env, 15'000);
+        const ProgramRun run = runToEnd(clock.program(), env, 15'000);
         EXPECT_EQ(run.status, 1) << "errors: " << run.errors.toStdString();
         const QStringList lines = run.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1) << run.errors.toStdString();
         for (const QString& name : c.named)
             EXPECT_TRUE(lines.front().contains(name)) << lines.front().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(config.filePath(QStringLiteral("maruclock.ini")))) << "a run with no window saved";
+        EXPECT_FALSE(QFileInfo::exists(clock.settingsPath())) << "a run with no window saved";
     }
 }
 

@@ -96,7 +96,7 @@ void writeBytes(const QString& path, const std::string& bytes)
 
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("maruclock.ini.*")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("*.ini?*")}, QDir::Files | QDir::Hidden);
 }
 
 QStringList linesWith(const QString& file, const QString& text)
@@ -181,11 +181,11 @@ DisplayOverride::~DisplayOverride()
     qputenv("DISPLAY", m_Saved);
 }
 
-ProgramRun runToEnd(const QProcessEnvironment& environment, int timeoutMs)
+ProgramRun runToEnd(const QString& path, const QProcessEnvironment& environment, int timeoutMs)
 {
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(ClockProcess::binary(), {});
+    program.start(path, {});
     ProgramRun run;
     if (!program.waitForFinished(timeoutMs)) {
         program.kill();
@@ -202,8 +202,7 @@ ProgramRun runToEnd(const QProcessEnvironment& environment, int timeoutMs)
 void ClockFaultTest::SetUp()
 {
     ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
-    ASSERT_TRUE(runtime.isValid());
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(scratch.isValid());
 }
 
 QString ClockFaultTest::configFolder() const
@@ -211,15 +210,9 @@ QString ClockFaultTest::configFolder() const
     return QFileInfo(clock.settingsPath()).absolutePath();
 }
 
-QStringList ClockFaultTest::environment(QStringList extra) const
-{
-    extra.prepend(QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path());
-    return extra;
-}
-
 bool ClockFaultTest::startClock(const QStringList& extra)
 {
-    clock.start(environment(extra));
+    clock.start(extra);
     const auto found = clock.waitForWindow(15'000);
     window = found.value_or(QRect());
     return found.has_value();
@@ -278,10 +271,10 @@ void ClockFaultTest::doubleClickWindow()
     pause(400);
 }
 
-int ClockFaultTest::windowsOnDisplay()
+int ClockFaultTest::windowsOnDisplay(const QString& clockName)
 {
     const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-        QStringLiteral("^maruclock$")});
+        QLatin1Char('^') + clockName + QLatin1Char('$')});
     return static_cast<int>(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 

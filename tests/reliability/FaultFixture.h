@@ -122,9 +122,9 @@ struct ProgramRun {
     QString errors;
 };
 
-// Runs the program in exactly this environment until it ends or timeoutMs passes
-// (then it is killed).
-ProgramRun runToEnd(const QProcessEnvironment& environment, int timeoutMs);
+// Runs program in exactly this environment until it ends or timeoutMs passes (then
+// it is killed).
+ProgramRun runToEnd(const QString& program, const QProcessEnvironment& environment, int timeoutMs);
 
 // --- the program -------------------------------------------------------------------
 
@@ -133,8 +133,6 @@ protected:
     void SetUp() override;
 
     QString configFolder() const;
-    QString lockPath() const { return runtime.filePath(QStringLiteral("maruclock.lock")); }
-    QStringList environment(QStringList extra = {}) const;
 
     // Starts the clock and waits for its window; false when none came.
     bool startClock(const QStringList& extra = {});
@@ -145,10 +143,10 @@ protected:
     std::optional<int> stopClock();
     // Round to rectangular, or back: a change for the unload to save.
     void doubleClickWindow();
-    // Mapped maruclock windows on the whole display, whoever's they are.
-    static int windowsOnDisplay();
+    // Mapped windows of clocks called clockName on the whole display, whoever's they are.
+    static int windowsOnDisplay(const QString& clockName);
 
-    QTemporaryDir runtime;
+    QTemporaryDir scratch; // the test's own, for what the clock writes beside (its stderr, say)
     ClockProcess clock;
     QRect window; // of the last start
 };

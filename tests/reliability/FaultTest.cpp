@@ -313,12 +313,12 @@ TEST_F(StartupFaultTest, KillsAtRandomMomentsNeverLeaveABlockingLock)
     std::uniform_int_distribution<int> delayMs(0, 400);
     constexpr int kKills = 15;
     for (int i = 0; i < kKills; ++i) {
-        clock.start(environment());
+        clock.start();
         pause(delayMs(random)); // before the lock, holding it, or with the window up
         clock.kill();
         ASSERT_TRUE(clock.waitForExit().has_value());
     }
-    EXPECT_TRUE(QFileInfo::exists(lockPath())) << "no lock file was left to be stale";
+    EXPECT_TRUE(QFileInfo::exists(clock.lockPath())) << "no lock file was left to be stale";
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings) << "a killed run touched the settings";
 
     ASSERT_TRUE(startClock()) << "a stale lock blocked the start? " << noWindow();
@@ -331,7 +331,6 @@ TEST_F(StartupFaultTest, FiftyCopiesAtOnceShowExactlyOneWindow)
     clock.writeSettings(QString::fromStdString(kOldSettings));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
     constexpr int kCopies = 50;
@@ -342,7 +341,7 @@ TEST_F(StartupFaultTest, FiftyCopiesAtOnceShowExactlyOneWindow)
         copies.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     for (auto& copy : copies)
-        copy->start(ClockProcess::binary(), {});
+        copy->start(clock.program(), {});
 
     // All but one give way at once; wait for them in turns.
     std::vector<QProcess*> running;
@@ -364,9 +363,9 @@ TEST_F(StartupFaultTest, FiftyCopiesAtOnceShowExactlyOneWindow)
     RecordProperty("gave_way_ms", static_cast<int>(timer.elapsed()));
     EXPECT_EQ(exitedInOrder, kCopies - 1);
 
-    EXPECT_TRUE(waitUntil([] { return windowsOnDisplay() == 1; }, 10'000));
+    EXPECT_TRUE(waitUntil([this] { return windowsOnDisplay(clock.name()) == 1; }, 10'000));
     pause(1000);
-    EXPECT_EQ(windowsOnDisplay(), 1);
+    EXPECT_EQ(windowsOnDisplay(clock.name()), 1);
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings) << "a copy that gave way wrote the settings";
 
     survivor->terminate();

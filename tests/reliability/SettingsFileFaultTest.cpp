@@ -53,7 +53,7 @@ TEST_F(HostileSettingsFileTest, TheClockWritesNoFileItWouldNotReadBack)
     const std::string old = "[General]\nCaption=" + std::string(kLargestFile - 40, 'a') + "\n";
     ASSERT_LE(old.size(), kLargestFile);
     writeBytes(clock.settingsPath(), old);
-    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
     clock.setErrorFile(errors);
     ASSERT_TRUE(startClock()) << noWindow();
     doubleClickWindow();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -59,7 +60,7 @@ TEST_F(TerminationSignalTest, ASignalEndsAStartThatWaitsForTheXServer)
     ASSERT_FALSE(server.display().isEmpty()) << "no free local port";
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
-        clock.start(environment({QStringLiteral("DISPLAY=") + server.display()}));
+        clock.start({QStringLiteral("DISPLAY=") + server.display()});
         pause(1500);
         ASSERT_TRUE(clock.running()) << "the start did not wait";
         ::kill(static_cast<pid_t>(clock.processId()), signal);
@@ -90,80 +91,98 @@ TEST_F(TerminationSignalTest, FurtherSignalsWhileTheClockEndsAreIgnored)
     RecordProperty("signals_sent", signalsSent);
 }
 
-// --- the lock's fallback folder ----------------------------------------------------
+// --- the lock's folders -----------------------------------------------------------
 
-// With no usable runtime folder the lock lives in the temporary folder. The test
-// gives the clocks one of their own ($TMPDIR), so that what it plants there can
-// touch no other test's files.
-class LockFallbackTest : public ClockFaultTest {
-protected:
-    QTemporaryDir tmp;
-};
+// The lock lives in /run/user/<uid> when that is private, else in /tmp/maruclock-<uid>.
+// The test mounts a tmpfs of its own over /tmp and /run/user, seen only by itself and
+// the clocks it starts, so that what it plants there touches no other test's files.
+class LockFallbackTest : public ClockFaultTest {};
 
-TEST_F(LockFallbackTest, WhatAnotherUserLeftInTmpNeverLetsTwoClocksRun)
+TEST_F(LockFallbackTest, WhatAnotherUserLeftNeverLetsTwoClocksRun)
 {
-    ASSERT_TRUE(tmp.isValid());
+    SKIP_WITHOUT_MOUNTS();
     constexpr uid_t kOther = 65534; // nobody
     const std::string uid = std::to_string(::getuid());
-    const std::string parent = tmp.path().toStdString();
-    const std::string folder = parent + "/maruclock-" + uid;
+    const std::string runtime = "/run/user/" + uid;
+    const std::string fallback = "/tmp/maruclock-" + uid;
     enum class Outcome { OneClock, Refused };
     struct Case {
         const char* what;
-        std::function<void()> prepare;
+        std::function<void(const std::string& lock)> prepare; // lock: the lock file's name
         Outcome outcome;
+        std::string lockFolder; // for OneClock
+        bool makesRuntimeFolder = false;
     };
+    // Where there is no /run/user the cases of a runtime folder are left out: the
+    // test makes no folder of the machine's.
+    const bool runUserExists = QFileInfo(QStringLiteral("/run/user")).isDir();
     const auto ownedByOther = [](const std::string& path) { ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0); };
-    const Case cases[] = {
-        {"a lock file where the lock used to be, made by another user", [&] {
-             writeBytes(QString::fromStdString(parent + "/maruclock-" + uid + ".lock"), "");
-             ownedByOther(parent + "/maruclock-" + uid + ".lock");
-         }, Outcome::OneClock},
-        {"the lock folder made by another user", [&] {
-             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-             ownedByOther(folder);
-         }, Outcome::Refused},
-        {"the lock folder open to everyone", [&] {
-             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-             ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-         }, Outcome::Refused},
-        {"a link as the lock folder", [&] {
-             ASSERT_EQ(::mkdir((parent + "/elsewhere").c_str(), 0700), 0);
-             ASSERT_EQ(::symlink((parent + "/elsewhere").c_str(), folder.c_str()), 0);
-         }, Outcome::Refused},
-        {"the lock file in the folder made by another user", [&] {
-             ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-             writeBytes(QString::fromStdString(folder + "/maruclock.lock"), "");
-             ownedByOther(folder + "/maruclock.lock");
-         }, Outcome::Refused},
+    const auto makeFolder = [](const std::string& path, mode_t mode) {
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     };
-    const QStringList noRuntimeFolder{QStringLiteral("XDG_RUNTIME_DIR=/dev/null/runtime"), QStringLiteral("TMPDIR=") + tmp.path()};
+    const Case cases[] = {
+        {"no runtime folder", [](const std::string&) {}, Outcome::OneClock, fallback},
+        {"a private runtime folder", [&](const std::string&) { makeFolder(runtime, 0700); }, Outcome::OneClock,
+            runtime, true},
+        {"a runtime folder open to everyone", [&](const std::string&) { makeFolder(runtime, 0777); },
+            Outcome::OneClock, fallback, true},
+        {"a lock file beside the lock folder, made by another user", [&](const std::string&) {
+             writeBytes(QString::fromStdString(fallback + ".lock"), "");
+             ownedByOther(fallback + ".lock");
+         }, Outcome::OneClock, fallback},
+        {"the lock folder made by another user", [&](const std::string&) {
+             makeFolder(fallback, 0700);
+             ownedByOther(fallback);
+         }, Outcome::Refused, {}},
+        {"the lock folder open to everyone", [&](const std::string&) { makeFolder(fallback, 0777); },
+            Outcome::Refused, {}},
+        {"a link as the lock folder", [&](const std::string&) {
+             makeFolder("/tmp/elsewhere", 0700);
+             ASSERT_EQ(::symlink("/tmp/elsewhere", fallback.c_str()), 0);
+         }, Outcome::Refused, {}},
+        {"the lock file in the folder made by another user", [&](const std::string& lock) {
+             makeFolder(fallback, 0700);
+             writeBytes(QString::fromStdString(fallback + "/" + lock), "");
+             ownedByOther(fallback + "/" + lock);
+         }, Outcome::Refused, {}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(std::system(("rm -rf " + parent + "/maruclock-* " + parent + "/elsewhere").c_str()), 0);
-        c.prepare();
+        if (c.makesRuntimeFolder && !runUserExists)
+            continue;
+        const TmpfsMount tmp(QStringLiteral("/tmp"), "mode=1777");
+        std::optional<TmpfsMount> runUser;
+        if (runUserExists)
+            runUser.emplace(QStringLiteral("/run/user"), "mode=0755");
+        // Made after the mounts, so that its folders are in them.
         QTemporaryDir errors;
         ClockProcess first;
         ClockProcess second;
+        second.setProgram(first.program());
+        second.shareFoldersWith(first);
+        const std::string lock = first.name().toStdString() + ".lock";
+        c.prepare(lock);
         first.setErrorFile(errors.filePath(QStringLiteral("first")));
         second.setErrorFile(errors.filePath(QStringLiteral("second")));
         if (c.outcome == Outcome::OneClock) {
-            first.start(noRuntimeFolder);
+            first.start();
             ASSERT_TRUE(first.waitForWindow(15'000).has_value()) << readBytes(errors.filePath(QStringLiteral("first")));
-            second.start(noRuntimeFolder);
+            EXPECT_TRUE(QFileInfo(QString::fromStdString(c.lockFolder + "/" + lock)).isFile());
+            second.start();
             EXPECT_EQ(second.waitForExit(10'000), 0) << "the second copy did not give way";
-            EXPECT_EQ(windowsOnDisplay(), 1);
+            EXPECT_EQ(windowsOnDisplay(first.name()), 1);
             first.terminate();
             EXPECT_EQ(first.waitForExit(15'000), 0);
             continue;
         }
         for (ClockProcess* copy : {&first, &second}) {
-            copy->start(noRuntimeFolder);
+            copy->start();
             EXPECT_EQ(copy->waitForExit(10'000), 1) << "ran without a lock";
         }
         for (const char* name : {"first", "second"}) {
             const std::string said = readBytes(errors.filePath(QString::fromLatin1(name)));
-            EXPECT_NE(said.find(folder), std::string::npos) << name << " said: " << said;
+            EXPECT_NE(said.find(fallback), std::string::npos) << name << " said: " << said;
         }
     }
 }

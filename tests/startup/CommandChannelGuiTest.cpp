@@ -2,10 +2,13 @@
 // with openbox and a private session bus (dbus-run-session), and a second process
 // with each command, checked from outside.
 #include "gui/GuiDriver.h"
+#include "startup/InstanceAddress.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <csignal>
+#include <fstream>
+#include <memory>
 
 namespace maruclock::test {
 namespace {
@@ -95,6 +101,17 @@ QString activeWindow()
     return xdotool({QStringLiteral("getactivewindow")});
 }
 
+// The resident set of a process in KiB (VmRSS, or VmHWM for its largest so far).
+long residentKiB(qint64 pid, const std::string& field = "VmRSS:")
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
+
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,6 +135,24 @@ protected:
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
 
+    // Waits until the face in window is in countdown mode (or, with false, in clock mode).
+    bool waitForCountdownFace(const QRect& window, bool countdown = true)
+    {
+        return waitUntil([&] {
+            const int numerals = numeralPixels(screenshot(), window);
+            return countdown ? numerals <= kNoNumerals : numerals > kNumerals;
+        }, 10'000);
+    }
+
+    // Waits until the read-out shows something other than it did in shot.
+    bool waitForAnotherReadout(const QImage& shot, const QRect& window, int timeoutMs = 3000)
+    {
+        return waitUntil([&] { return readout(screenshot(), window) != readout(shot, window); }, timeoutMs);
+    }
+
+    // The start of each line the program writes on its own: its name.
+    QString prefix() const { return clock.name() + QStringLiteral(": "); }
+
     ClockProcess clock;
 };
 
@@ -131,17 +166,14 @@ TEST_F(CountdownCommandTest, CountdownTurnsTheFaceIntoATimerDialAndStopTurnsItBa
     ASSERT_GT(numeralPixels(screenshot(), window), kNumerals) << "no numerals in clock mode";
 
     command(args({"--countdown", "5"}));
-    pause(1200);
+    EXPECT_TRUE(waitForCountdownFace(window)) << "the numerals are still shown";
     const QImage first = screenshot();
     first.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("countdown-face.png"));
-    EXPECT_LE(numeralPixels(first, window), kNoNumerals) << "the numerals are still shown";
     // The remaining seconds: a read-out that changes every second.
-    pause(1100);
-    EXPECT_NE(readout(screenshot(), window), readout(first, window)) << "the read-out does not count";
+    EXPECT_TRUE(waitForAnotherReadout(first, window)) << "the read-out does not count";
 
     command(args({"--stop"}));
-    pause(1200);
-    EXPECT_GT(numeralPixels(screenshot(), window), kNumerals) << "still in countdown mode";
+    EXPECT_TRUE(waitForCountdownFace(window, false)) << "still in countdown mode";
     clock.terminate();
     EXPECT_EQ(clock.waitForExit(), 0);
 }
@@ -152,8 +184,7 @@ TEST_F(CountdownCommandTest, ACommandWithNoClockRunningStartsTheClockAndPerforms
     clock.start({}, args({"--countdown", "5"}));
     const auto window = clock.waitForWindow();
     ASSERT_TRUE(window.has_value());
-    pause(1500);
-    EXPECT_LE(numeralPixels(screenshot(), *window), kNoNumerals) << "not in countdown mode";
+    EXPECT_TRUE(waitForCountdownFace(*window)) << "not in countdown mode";
     EXPECT_TRUE(clock.running());
     command(args({"--quit"}));
     EXPECT_EQ(clock.waitForExit(), 0);
@@ -167,14 +198,13 @@ TEST_F(CountdownCommandTest, ACommandRightAfterTheFirstStartWaitsForItsChannel)
     // its window and channel come later.
     const QString pid = QString::number(clock.processId()) + QLatin1Char('\n');
     ASSERT_TRUE(waitUntil([&] {
-        QFile lock(clock.runtimePath() + QStringLiteral("/maruclock.lock"));
+        QFile lock(clock.lockPath());
         return lock.open(QIODevice::ReadOnly) && QString::fromLatin1(lock.readAll()) == pid;
     }, 10'000));
     command(args({"--countdown", "5"}));
     const auto window = clock.waitForWindow();
     ASSERT_TRUE(window.has_value());
-    pause(1500);
-    EXPECT_LE(numeralPixels(screenshot(), *window), kNoNumerals) << "the countdown was lost";
+    EXPECT_TRUE(waitForCountdownFace(*window)) << "the countdown was lost";
 }
 
 TEST_F(CountdownCommandTest, QuitWithNoClockRunningDoesNothing)
@@ -200,9 +230,7 @@ TEST_F(CountdownCommandTest, WhileTheAlarmIsOpenOnlyActivateAndQuitAreTaken)
         const ClockProcess::CopyRun run = clock.runCopy(refused);
         EXPECT_EQ(run.status, 1) << refused.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("the alarm is open"))) << run.err.toStdString();
-        // One line of ours (Qt D-Bus may add an exit-time warning of its own).
-        EXPECT_TRUE(run.err.startsWith(QLatin1String("maruclock: ")) && run.err.count(QLatin1String("maruclock:")) == 1)
-            << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith(prefix()) && run.err.count(QLatin1Char('\n')) == 1) << run.err.toStdString();
     }
     command({});
     pause(500);
@@ -303,11 +331,11 @@ TEST_F(CommandLineProcessTest, BadCommandLinesExitWithTwoAndLeaveTheRunningClock
         QStringList arguments;
         const char* message;
     } rows[] = {
-        {args({"--countdown", "0"}), "maruclock: --countdown takes a whole number of minutes from 1 to 32767, not '0'"},
+        {args({"--countdown", "0"}), "--countdown takes a whole number of minutes from 1 to 32767, not '0'"},
         {args({"--countdown", "abc"}), "not 'abc'"},
         {args({"--countdown", "40000"}), "not '40000'"},
         {args({"--countdown"}), "missing value after '--countdown'"},
-        {args({"--bogus"}), "maruclock: unknown option '--bogus'"},
+        {args({"--bogus"}), "unknown option '--bogus'"},
         {args({"--stop", "--quit"}), "one command at a time"},
         {args({"--autostart", "maybe"}), "on or off"},
     };
@@ -316,6 +344,7 @@ TEST_F(CommandLineProcessTest, BadCommandLinesExitWithTwoAndLeaveTheRunningClock
         SCOPED_TRACE(line.toStdString());
         const ClockProcess::CopyRun run = clock.runCopy(row.arguments, {}, 5000);
         EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(prefix())) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.message))) << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith(QLatin1Char('\n')) && run.err.count(QLatin1Char('\n')) == 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
@@ -332,23 +361,25 @@ TEST_F(CommandLineProcessTest, HelpVersionAndAutostartNeedNoDisplayAndNoClock)
         QStringLiteral("QT_QPA_PLATFORM=xcb")};
     const ClockProcess::CopyRun help = clock.runCopy(args({"--help"}), noDisplay, 5000);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: maruclock"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: ") + clock.name())) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QLatin1String("--countdown MINUTES")));
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
     const ClockProcess::CopyRun version = clock.runCopy(args({"-v"}), noDisplay, 5000);
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^maruclock \\d+\\.\\d+\\.\\d+\\n$")).match(version.out).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QLatin1Char('^') + clock.name() + QStringLiteral(" \\d+\\.\\d+\\.\\d+\\n$"))
+                    .match(version.out)
+                    .hasMatch())
         << version.out.toStdString();
     EXPECT_EQ(clock.runCopy(args({"--bogus"}), noDisplay, 5000).status, 2);
 
-    const QString entry = clock.configPath() + QStringLiteral("/autostart/maruclock.desktop");
+    const QString entry = clock.configPath() + QStringLiteral("/autostart/") + clock.name() + QStringLiteral(".desktop");
     const ClockProcess::CopyRun on = clock.runCopy(args({"--autostart", "on"}), noDisplay, 5000);
     EXPECT_EQ(on.status, 0) << on.err.toStdString();
     EXPECT_TRUE(on.out.contains(entry)) << on.out.toStdString();
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + QFileInfo(ClockProcess::binary()).canonicalFilePath()
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + QFileInfo(clock.program()).canonicalFilePath()
         + QLatin1Char('\n'))) << text.toStdString();
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), {entry});
@@ -363,33 +394,32 @@ TEST_F(CommandLineProcessTest, HelpVersionAndAutostartNeedNoDisplayAndNoClock)
     EXPECT_FALSE(QFileInfo::exists(clock.settingsPath())) << "a clock was started";
 }
 
-TEST_F(CommandLineProcessTest, WithoutASessionBusAPrivateSocketCarriesTheCommands)
+TEST_F(CommandLineProcessTest, WithoutASessionBusOneClockRunsAndACommandSaysItCannotReachIt)
 {
     const QStringList noBus{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus")};
     const QRect window = startClock(faceSettings(), noBus);
-    const QFileInfo socket(clock.runtimePath() + QStringLiteral("/maruclock.socket"));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socket.filePath()); }, 5000)) << "no socket";
-    QFileInfo fresh(socket.filePath());
-    EXPECT_EQ(fresh.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                  | QFileDevice::WriteOther),
-        QFileDevice::Permissions()) << "others may use the socket";
 
-    command(args({"--countdown", "5"}), noBus);
-    pause(1200);
-    EXPECT_LE(numeralPixels(screenshot(), window), kNoNumerals) << "not in countdown mode";
-    // The bus would not do: the clock took no name there.
-    const ClockProcess::CopyRun viaBus = clock.runCopy(args({"--stop"}), {}, 15'000);
-    EXPECT_EQ(viaBus.status, 0) << "the socket is found whatever the bus";
-
-    command(args({"--quit"}), noBus);
+    const ClockProcess::CopyRun plain = clock.runCopy({}, noBus, 10'000);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
+    EXPECT_EQ(visibleWindows(clock), 1) << "a second clock";
+    // With a bus or without, the clock has no name there.
+    for (const QStringList& environment : {noBus, QStringList()}) {
+        const ClockProcess::CopyRun run = clock.runCopy(args({"--countdown", "5"}), environment, 15'000);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.startsWith(prefix() + QStringLiteral("no clock could be reached: "))
+            && run.err.count(QLatin1Char('\n')) == 1) << run.err.toStdString();
+    }
+    EXPECT_GT(numeralPixels(screenshot(), window), kNumerals) << "the command was carried out";
+    clock.terminate();
     EXPECT_EQ(clock.waitForExit(), 0);
-    EXPECT_FALSE(QFileInfo::exists(socket.filePath())) << "the socket was left behind";
 }
 
 TEST_F(CommandLineProcessTest, ARenamedCopyIsAnInstanceOfItsOwn)
 {
     QTemporaryDir folder;
-    const QString copyPath = folder.filePath(QStringLiteral("myclock"));
+    // A name of its own, as a copy the user renamed has.
+    const QString copyPath = folder.filePath(clock.name() + QStringLiteral("renamed"));
     ASSERT_TRUE(QFile::copy(ClockProcess::binary(), copyPath));
     ClockProcess renamed;
     renamed.setProgram(copyPath);
@@ -401,23 +431,143 @@ TEST_F(CommandLineProcessTest, ARenamedCopyIsAnInstanceOfItsOwn)
     renamed.start();
     const auto copyWindow = renamed.waitForWindow();
     ASSERT_TRUE(copyWindow.has_value()) << "the renamed copy gave way to the clock";
-    xdotool({QStringLiteral("windowmove"), renamed.windowId(), QString::number(window.right() + 40),
-        QString::number(window.top())});
-    pause(700);
-    const QRect moved = renamed.waitForWindow().value_or(QRect());
+    const QPoint place(window.right() + 40, window.top());
+    xdotool({QStringLiteral("windowmove"), renamed.windowId(), QString::number(place.x()), QString::number(place.y())});
+    QRect moved;
+    ASSERT_TRUE(waitUntil([&] {
+        moved = renamed.waitForWindow().value_or(QRect());
+        return !moved.isEmpty() && !moved.intersects(window);
+    }, 10'000)) << "the renamed copy was not moved off the clock";
 
     const ClockProcess::CopyRun run = renamed.runCopy(args({"--countdown", "5"}));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    pause(1200);
-    const QImage shot = screenshot();
-    EXPECT_LE(numeralPixels(shot, moved), kNoNumerals) << "the renamed copy is not counting down";
-    EXPECT_GT(numeralPixels(shot, window), kNumerals) << "the clock took the renamed copy's command";
+    EXPECT_TRUE(waitForCountdownFace(moved)) << "the renamed copy is not counting down";
+    EXPECT_GT(numeralPixels(screenshot(), window), kNumerals) << "the clock took the renamed copy's command";
 
     EXPECT_EQ(renamed.runCopy(args({"--quit"})).status, 0);
     EXPECT_EQ(renamed.waitForExit(), 0);
     EXPECT_TRUE(renamed.readSettings().contains(QStringLiteral("[Window]\n")));
     EXPECT_TRUE(clock.running()) << "the clock ended with the renamed copy";
     EXPECT_EQ(clock.readSettings(), settings);
+}
+
+// --- what the environment, a flood or a stop does to the channel ------------------------
+
+class ChannelFaultTest : public CommandTest {};
+
+// The lock is the user's: starts that see other runtime and temporary folders still
+// find the running clock, and hand it their commands.
+TEST_F(ChannelFaultTest, OneClockRunsWhateverTheEnvironmentSays)
+{
+    QTemporaryDir elsewhere;
+    QFile::setPermissions(elsewhere.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QRect window = startClock(faceSettings(),
+        {QStringLiteral("XDG_RUNTIME_DIR=") + elsewhere.path(), QStringLiteral("TMPDIR=") + elsewhere.path()});
+    QTemporaryDir other;
+    QFile::setPermissions(other.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList environments[] = {
+        {QStringLiteral("XDG_RUNTIME_DIR=") + other.path(), QStringLiteral("TMPDIR=") + other.path()},
+        {QStringLiteral("XDG_RUNTIME_DIR="), QStringLiteral("TMPDIR=/nonexistent")},
+        {QStringLiteral("XDG_RUNTIME_DIR=/dev/null/runtime")},
+    };
+    for (const QStringList& environment : environments) {
+        SCOPED_TRACE(environment.join(QLatin1Char(' ')).toStdString());
+        const ClockProcess::CopyRun run = clock.runCopy({}, environment, 10'000);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    command(args({"--countdown", "5"}), environments[0]);
+    EXPECT_TRUE(waitForCountdownFace(window)) << "the command did not reach the clock";
+    EXPECT_EQ(visibleWindows(clock), 1);
+    EXPECT_EQ(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                  QLatin1Char('^') + clock.name() + QLatin1Char('$')})
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                  .size(),
+        1) << "a second clock of the same name";
+    command(args({"--quit"}));
+    EXPECT_EQ(clock.waitForExit(), 0);
+}
+
+// Fifty starts at once: one clock, and the others give way without a word (Qt D-Bus
+// once warned of "an invalid type" at some of their ends).
+TEST_F(ChannelFaultTest, FiftyStartsAtOnceRunOneClockAndSayNothing)
+{
+    clock.writeSettings(faceSettings());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), clock.configPath());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < 50; ++i) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->setProcessEnvironment(env);
+        copies.back()->start(clock.program(), {});
+    }
+    std::unique_ptr<QProcess> survivor;
+    int gaveWay = 0;
+    for (auto& copy : copies) {
+        if (!copy->waitForFinished(30'000)) {
+            EXPECT_FALSE(survivor) << "two copies still run";
+            survivor = std::move(copy);
+            continue;
+        }
+        gaveWay += copy->exitStatus() == QProcess::NormalExit && copy->exitCode() == 0;
+        const QString said = QString::fromLocal8Bit(copy->readAllStandardError());
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    }
+    EXPECT_EQ(gaveWay, 49);
+    ASSERT_TRUE(survivor);
+    survivor->terminate();
+    EXPECT_TRUE(survivor->waitForFinished(15'000));
+    EXPECT_TRUE(QString::fromLocal8Bit(survivor->readAllStandardError()).isEmpty());
+}
+
+// 50,000 Activate calls as fast as the bus takes them: one raise per turn of the
+// clock's loop, so the face goes on counting and the memory stays.
+TEST_F(ChannelFaultTest, AFloodOfActivationsNeitherFreezesTheFaceNorGrowsTheMemory)
+{
+    const QRect window = startClock();
+    command(args({"--countdown", "5"}));
+    ASSERT_TRUE(waitForCountdownFace(window));
+    const long before = residentKiB(clock.processId());
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected());
+    const QDBusMessage activate = QDBusMessage::createMethodCall(
+        QString::fromStdString(busServiceName(clock.name().toStdString())), QString::fromLatin1(kCommandObjectPath),
+        QString::fromLatin1(kCommandInterface), QStringLiteral("Activate"));
+    constexpr int kCalls = 50'000;
+    for (int i = 0; i < kCalls; ++i)
+        ASSERT_TRUE(bus.send(activate));
+    // The read-out counts the seconds on while the calls come in.
+    for (int second = 0; second < 4; ++second) {
+        const QImage shot = screenshot();
+        EXPECT_TRUE(waitForAnotherReadout(shot, window)) << "the face stood still in second " << second;
+    }
+    // Answered after all the calls before it.
+    const QDBusMessage last = bus.call(activate, QDBus::Block, 120'000);
+    EXPECT_EQ(last.type(), QDBusMessage::ReplyMessage) << last.errorMessage().toStdString();
+    const long peak = residentKiB(clock.processId(), "VmHWM:");
+    RecordProperty("resident_kib_before", static_cast<int>(before));
+    RecordProperty("peak_kib_after", static_cast<int>(peak));
+    EXPECT_LT(peak - before, 16 * 1024) << "from " << before << " KiB to a peak of " << peak << " KiB";
+    command(args({"--quit"}));
+    EXPECT_EQ(clock.waitForExit(), 0);
+}
+
+// A clock that is stopped (SIGSTOP) cannot answer; the command may still be carried
+// out when it goes on, and the message says so.
+TEST_F(ChannelFaultTest, ACommandToAStoppedClockSaysItMayStillBeCarriedOut)
+{
+    const QRect window = startClock();
+    ASSERT_EQ(::kill(static_cast<pid_t>(clock.processId()), SIGSTOP), 0);
+    const ClockProcess::CopyRun run = clock.runCopy(args({"--countdown", "5"}), {}, 30'000);
+    ::kill(static_cast<pid_t>(clock.processId()), SIGCONT);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith(prefix()) && run.err.count(QLatin1Char('\n')) == 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String("did not answer"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String("may still carry the command out"))) << run.err.toStdString();
+    EXPECT_TRUE(waitForCountdownFace(window)) << "not carried out once the clock went on";
+    command(args({"--quit"}));
+    EXPECT_EQ(clock.waitForExit(), 0);
 }
 
 } // namespace
