@@ -81,6 +81,29 @@ TEST_F(NoDisplayTest, SaysInOneLineWhatIsMissingAndExitsWithStatusOne)
     }
 }
 
+// --- the X server resets ------------------------------------------------------------
+
+// A display manager's X server resets when its last client leaves: at the quit of a
+// clock that ran alone on it, and before the start ever could at a check of the
+// display that connects and leaves again. A start that comes then still gets its
+// window (before: one start in 25 ended in Qt's abort, 134).
+class DisplayResetTest : public ClockFaultTest {};
+
+TEST_F(DisplayResetTest, StartQuitStartAgainOnAServerThatResets)
+{
+    PrivateXServer server(PrivateXServer::Reset::WhenTheLastClientLeaves);
+    ASSERT_FALSE(server.display().isEmpty()) << "no private X server";
+    const DisplayOverride onServer(server.display());
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
+    clock.setErrorFile(errors);
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(startClock()) << noWindow() << "; it said: " << readBytes(errors);
+        ASSERT_EQ(stopClock(), 0) << readBytes(errors);
+    }
+}
+
 // --- two monitors ------------------------------------------------------------------
 
 // Two monitors side by side on this display's one screen (RandR 1.5), for as long

@@ -138,7 +138,7 @@ bool processEnded(qint64 pid)
         || text[close + 2] == 'X';
 }
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(Reset reset)
 {
     // Xvfb writes the display number it took to this fd once it accepts connections.
     const QString fifo = m_Folder.filePath(QStringLiteral("displayfd"));
@@ -146,8 +146,8 @@ PrivateXServer::PrivateXServer()
         return;
     m_Server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_Server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-        QStringLiteral("exec Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>\"$1\""),
-        QStringLiteral("sh"), fifo});
+        QStringLiteral("exec Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp $2 3>\"$1\""),
+        QStringLiteral("sh"), fifo, reset == Reset::Never ? QStringLiteral("-noreset") : QString()});
     if (!m_Server.waitForStarted())
         return;
     QFile numbers(fifo);

@@ -83,10 +83,14 @@ std::optional<long> peakResidentKiB(qint64 pid);
 bool processEnded(qint64 pid);
 
 // An X server of the test's own, for faults done to the server itself: Xvfb on a
-// free display number, without a window manager.
+// free display number, without a window manager. It resets (closes its resources
+// and starts anew) whenever its last client leaves, as a display manager's X server
+// does, or never.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    enum class Reset { Never, WhenTheLastClientLeaves };
+
+    explicit PrivateXServer(Reset reset = Reset::Never);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
