@@ -372,7 +372,8 @@ TEST_F(CommandLineProcessTest, HelpVersionAndAutostartNeedNoDisplayAndNoClock)
         << version.out.toStdString();
     EXPECT_EQ(clock.runCopy(args({"--bogus"}), noDisplay, 5000).status, 2);
 
-    const QString entry = clock.configPath() + QStringLiteral("/autostart/") + clock.name() + QStringLiteral(".desktop");
+    const QString entry
+        = clock.configPath() + QStringLiteral("/autostart/") + clock.name() + QStringLiteral(".desktop");
     const ClockProcess::CopyRun on = clock.runCopy(args({"--autostart", "on"}), noDisplay, 5000);
     EXPECT_EQ(on.status, 0) << on.err.toStdString();
     EXPECT_TRUE(on.out.contains(entry)) << on.out.toStdString();

@@ -96,16 +96,8 @@ Status send(QDBusConnection& bus, const QString& service, const SingleInstance& 
 Status sendToRunningClock(
     const std::string& executableName, const SingleInstance& instance, const ClockCommand& command, int patienceMs)
 {
-    const QString service = QString::fromStdString(busServiceName(executableName));
-    // A connection of its own, closed before the application object goes.
-    const QString connectionName = QStringLiteral("maruclock-second-start");
-    Status sent;
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
-        sent = send(bus, service, instance, command, patienceMs);
-    }
-    QDBusConnection::disconnectFromBus(connectionName);
-    return sent;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return send(bus, QString::fromStdString(busServiceName(executableName)), instance, command, patienceMs);
 }
 
 int runSecondStart(int& argc, char** argv, const std::string& executableName, const SingleInstance& instance,

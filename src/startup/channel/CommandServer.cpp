@@ -5,12 +5,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
-#include <QDBusMessage>
 
 namespace maruclock {
 
 CommandServer::CommandServer(const std::string& executableName, Handler handler, QObject* parent)
-    : QObject(parent), m_Handler(std::move(handler)), m_ServiceName(QString::fromStdString(busServiceName(executableName)))
+    : QObject(parent),
+      m_Handler(std::move(handler)),
+      m_ServiceName(QString::fromStdString(busServiceName(executableName)))
 {
     m_Listening = listen();
 }

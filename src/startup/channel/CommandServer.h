@@ -31,8 +31,6 @@ public:
     CommandServer(const std::string& executableName, Handler handler, QObject* parent = nullptr);
     ~CommandServer() override;
 
-    bool listening() const { return m_Listening; }
-
 public slots:
     Q_SCRIPTABLE void Activate();
     Q_SCRIPTABLE void StartCountdown(int minutes);

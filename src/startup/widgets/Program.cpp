@@ -24,7 +24,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace maruclock {
 
@@ -97,7 +96,8 @@ int runProgram(int argc, char** argv)
     // The session manager asks for the settings before the session may end (or at a
     // checkpoint, after which the session goes on); the end itself comes later, as a
     // signal or the display going away.
-    QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &clock, [&clock](QSessionManager&) { clock.saveSettings(); });
+    QObject::connect(app.get(), &QGuiApplication::commitDataRequest, &clock,
+        [&clock](QSessionManager&) { clock.saveSettings(); });
     QObject::connect(app.get(), &QCoreApplication::aboutToQuit, &clock, [&clock] { clock.unload(); });
 
     clock.load();
