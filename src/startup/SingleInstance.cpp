@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "base/MessageText.h"
 #include "base/Result.h"
 
 #include <cerrno>
@@ -48,7 +49,8 @@ Result<int> openPrivateFolder(const std::string& path, IfMissing ifMissing)
 // elsewhere or hold it.
 Result<int> openLockFile(int folder, const std::string& folderPath, const std::string& name)
 {
-    const std::string path = folderPath + "/" + name;
+    // The name is the executable's, which may hold anything but a slash.
+    const std::string path = messageText(folderPath + "/" + name);
     const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Failure{path + ": " + std::strerror(errno)};

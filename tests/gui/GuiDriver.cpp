@@ -10,7 +10,9 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 
@@ -31,10 +33,11 @@ ClockProcess::ClockProcess()
 {
     m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The kernel names a hard link's process by the link, so it is a clock of its
-    // own; across file systems, a copy is.
-    m_Program = m_ProgramFolder.filePath(uniqueProgramName());
-    if (::link(binary().toLocal8Bit().constData(), m_Program.toLocal8Bit().constData()) != 0)
-        QFile::copy(binary(), m_Program);
+    // own; beside the binary, it finds the build's translations as the binary does.
+    m_Link = QFileInfo(binary()).dir().filePath(uniqueProgramName());
+    if (::link(binary().toLocal8Bit().constData(), m_Link.toLocal8Bit().constData()) != 0)
+        qWarning("no link %s to the program: %s", qPrintable(m_Link), std::strerror(errno));
+    m_Program = m_Link;
 }
 
 ClockProcess::~ClockProcess()
@@ -43,9 +46,10 @@ ClockProcess::~ClockProcess()
         m_Process.kill();
         m_Process.waitForFinished(5000);
     }
-    // Nobody holds it now, and the name is not used again.
-    if (QFileInfo(m_Program).dir() == QDir(m_ProgramFolder.path()))
+    // The name is not used again, and no clock holds its lock now.
+    if (m_Program == m_Link)
         QFile::remove(lockPath());
+    QFile::remove(m_Link);
 }
 
 QString ClockProcess::name() const

@@ -19,7 +19,7 @@ namespace maruclock::test {
 // takes screenshots and sends input with xdotool.
 //
 // One clock runs per user and executable name, so each object runs
-// MARUCLOCK_BINARY under a name of its own (a hard link, or a copy), and the clocks
+// MARUCLOCK_BINARY under a name of its own (a hard link beside it), and the clocks
 // of tests that run at once stay apart: "maruclockT<pid>n<count>", which is also its
 // settings file's name, its window class, the last element of its bus name and the
 // name its messages start with.
@@ -88,7 +88,7 @@ public:
 private:
     QProcessEnvironment environment() const;
 
-    QTemporaryDir m_ProgramFolder;
+    QString m_Link; // the hard link this object made, removed with it
     QString m_Program;
     QTemporaryDir m_Config;
     QString m_ConfigPath = m_Config.path();

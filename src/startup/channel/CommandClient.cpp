@@ -1,5 +1,6 @@
 #include "CommandClient.h"
 
+#include "base/MessageText.h"
 #include "startup/InstanceAddress.h"
 #include "startup/SingleInstance.h"
 
@@ -66,19 +67,21 @@ Status call(QDBusConnection& bus, const QString& owner, const ClockCommand& comm
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {};
     const QString error = reply.errorName();
+    const std::string said = messageText(reply.errorMessage().toStdString());
     if (error == QString::fromLatin1(kRefusedError))
-        return Failure{"the running clock did not take the command: " + reply.errorMessage().toStdString()};
+        return Failure{"the running clock did not take the command: " + said};
     if (error == QDBusError::errorString(QDBusError::NoReply) || error == QDBusError::errorString(QDBusError::Timeout))
         return Failure{"the running clock did not answer within 5 s (it may be stopped or busy); "
                        "it may still carry the command out when it goes on"};
-    return Failure{"the running clock could not be reached on the session bus: " + reply.errorMessage().toStdString()};
+    return Failure{"the running clock could not be reached on the session bus: " + said};
 }
 
 Status send(QDBusConnection& bus, const QString& service, const SingleInstance& instance, const ClockCommand& command,
     int patienceMs)
 {
     if (!bus.isConnected() || bus.interface() == nullptr)
-        return Failure{"no clock could be reached: no session bus (" + bus.lastError().message().toStdString() + ")"};
+        return Failure{"no clock could be reached: no session bus ("
+            + messageText(bus.lastError().message().toStdString()) + ")"};
     QElapsedTimer timer;
     timer.start();
     for (;;) {
@@ -86,7 +89,7 @@ Status send(QDBusConnection& bus, const QString& service, const SingleInstance& 
             return call(bus, *owner, command);
         if (timer.elapsed() + kRetryIntervalMs > patienceMs)
             return Failure{"no clock could be reached: the running clock has no name on this session bus ("
-                + service.toStdString() + ")"};
+                + messageText(service.toStdString()) + ")"};
         QThread::msleep(kRetryIntervalMs);
     }
 }
@@ -109,7 +112,7 @@ int runSecondStart(int& argc, char** argv, const std::string& executableName, co
     const Status sent = sendToRunningClock(executableName, instance, command, plainStart ? 0 : kPatienceMs);
     if (plainStart || sent)
         return 0;
-    std::fprintf(stderr, "%s: %s\n", executableName.c_str(), sent.message().c_str());
+    std::fprintf(stderr, "%s: %s\n", messageText(executableName).c_str(), sent.message().c_str());
     return 1;
 }
 

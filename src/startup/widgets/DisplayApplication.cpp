@@ -1,5 +1,7 @@
 #include "DisplayApplication.h"
 
+#include "base/MessageText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,21 +27,15 @@ struct PlatformMessages {
 };
 PlatformMessages* g_start = nullptr;
 
-// Outside text for a one-line message: control characters shown as '?'.
-std::string printable(const QString& text)
+std::string shown(const QString& text)
 {
-    std::string shown = text.toStdString();
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    }
-    return shown;
+    return messageText(text.toStdString());
 }
 
 std::string environmentShown(const char* name)
 {
     const QString value = qEnvironmentVariable(name);
-    return std::string(name) + (value.isEmpty() ? " is not set" : " \"" + printable(value) + "\"");
+    return std::string(name) + (value.isEmpty() ? " is not set" : " \"" + shown(value) + "\"");
 }
 
 [[noreturn]] void sayNoDisplay(const QString& fatal)
@@ -47,14 +43,14 @@ std::string environmentShown(const char* name)
     std::string reasons;
     for (const HeldMessage& message : g_start->held) {
         if (message.type == QtWarningMsg || message.type == QtCriticalMsg)
-            reasons += (reasons.empty() ? "" : "; ") + printable(message.text.trimmed());
+            reasons += (reasons.empty() ? "" : "; ") + shown(message.text.trimmed());
     }
     if (reasons.empty())
-        reasons = printable(fatal.section(QLatin1Char('\n'), 0, 0));
+        reasons = shown(fatal.section(QLatin1Char('\n'), 0, 0));
     std::string where = environmentShown("DISPLAY");
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         where += ", " + environmentShown("WAYLAND_DISPLAY");
-    std::fprintf(stderr, "%s: no display to show the clock on (%s): %s\n", g_start->programName.c_str(),
+    std::fprintf(stderr, "%s: no display to show the clock on (%s): %s\n", messageText(g_start->programName).c_str(),
         where.c_str(), reasons.c_str());
     std::fflush(nullptr);
     // Nothing is loaded yet, and the half-made application must not be torn down.

@@ -3,6 +3,7 @@
 #include "clock/widgets/ClockWidget.h"
 #include "platform/SystemTimeSource.h"
 #include "platform/widgets/AppIcon.h"
+#include "base/MessageText.h"
 #include "platform/widgets/SystemBeeper.h"
 #include "settings/ClockSettings.h"
 #include "settings/SettingsFile.h"
@@ -69,7 +70,7 @@ int runProgram(int argc, char** argv)
         return runSecondStart(argc, argv, name, instance, command);
     if (instance.outcome() == SingleInstance::Outcome::Unknown) {
         std::fprintf(stderr, "%s: not started: without a lock a second clock could not be told apart: %s\n",
-            name.c_str(), instance.problem().c_str());
+            messageText(name).c_str(), instance.problem().c_str());
         return 1;
     }
     if (command.kind == ClockCommand::Kind::Quit)
