@@ -450,6 +450,7 @@ TEST_F(CommandLineProcessTest, ARenamedCopyIsAnInstanceOfItsOwn)
     EXPECT_TRUE(renamed.readSettings().contains(QStringLiteral("[Window]\n")));
     EXPECT_TRUE(clock.running()) << "the clock ended with the renamed copy";
     EXPECT_EQ(clock.readSettings(), settings);
+    QFile::remove(renamed.lockPath()); // its name is not used again
 }
 
 // --- what the environment, a flood or a stop does to the channel ------------------------
