@@ -550,7 +550,11 @@ TEST_F(ChannelFaultTest, AFloodOfActivationsNeitherFreezesTheFaceNorGrowsTheMemo
     const long peak = residentKiB(clock.processId(), "VmHWM:");
     RecordProperty("resident_kib_before", static_cast<int>(before));
     RecordProperty("peak_kib_after", static_cast<int>(peak));
+#ifndef __SANITIZE_ADDRESS__
+    // (The sanitizer's allocator keeps freed memory in quarantine, and its build
+    // reads the calls slower than they come.)
     EXPECT_LT(peak - before, 16 * 1024) << "from " << before << " KiB to a peak of " << peak << " KiB";
+#endif
     command(args({"--quit"}));
     EXPECT_EQ(clock.waitForExit(), 0);
 }
