@@ -4,9 +4,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QThread>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace maruclock {
@@ -68,10 +72,54 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
         g_start->previous(type, context, text);
 }
 
+// The X display Qt connects to: its -display argument, else DISPLAY.
+const char* xDisplayName(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view given = argv[i];
+        if (given == "-display" || given == "--display")
+            return argv[i + 1];
+    }
+    return std::getenv("DISPLAY");
+}
+
+// A connection of the program's own to the X server while Qt makes its one. An X
+// server that resets when its last client leaves (as a display manager's does)
+// cannot reset under Qt's connection then, whoever leaves meanwhile; and one that
+// is resetting now, and takes no connection, is tried again for half a second.
+class XServerHold {
+public:
+    explicit XServerHold(const char* display)
+    {
+        if (display == nullptr || display[0] == '\0')
+            return;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(100);
+            m_Connection = xcb_connect(display, nullptr);
+            if (xcb_connection_has_error(m_Connection) == 0)
+                return;
+            xcb_disconnect(m_Connection);
+            m_Connection = nullptr;
+        }
+    }
+    ~XServerHold()
+    {
+        if (m_Connection != nullptr)
+            xcb_disconnect(m_Connection);
+    }
+    XServerHold(const XServerHold&) = delete;
+    XServerHold& operator=(const XServerHold&) = delete;
+
+private:
+    xcb_connection_t* m_Connection = nullptr;
+};
+
 } // namespace
 
 std::unique_ptr<QApplication> applicationOnDisplay(int& argc, char** argv, const std::string& programName)
 {
+    const XServerHold hold(xDisplayName(argc, argv));
     PlatformMessages start{programName, nullptr, {}};
     g_start = &start;
     start.previous = qInstallMessageHandler(holdPlatformMessages);
