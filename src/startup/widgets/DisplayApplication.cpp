@@ -23,7 +23,7 @@ struct HeldMessage {
     QString text;
 };
 
-// The state of the one start; Qt's message handler is a plain function.
+// The one start's state; Qt's message handler is a plain function.
 struct PlatformMessages {
     std::string programName;
     QtMessageHandler previous = nullptr;
@@ -72,54 +72,36 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
         g_start->previous(type, context, text);
 }
 
-// The X display Qt connects to: its -display argument, else DISPLAY.
-const char* xDisplayName(int argc, char** argv)
+using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// A connection of the program's own to the X server that Qt is about to connect to
+// (its -display argument, else DISPLAY), held while Qt makes its one: a server that
+// resets when its last client leaves, as a display manager's does, cannot reset
+// under Qt's connection then, whoever leaves meanwhile. A server that is resetting
+// now takes no connection, so it is tried again for half a second.
+XConnection holdXServer(int argc, char** argv)
 {
+    const char* display = std::getenv("DISPLAY");
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view given = argv[i];
         if (given == "-display" || given == "--display")
-            return argv[i + 1];
+            display = argv[i + 1];
     }
-    return std::getenv("DISPLAY");
+    for (int attempt = 0; display != nullptr && display[0] != '\0' && attempt < 6; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(100);
+        XConnection connection(xcb_connect(display, nullptr), &xcb_disconnect);
+        if (xcb_connection_has_error(connection.get()) == 0)
+            return connection;
+    }
+    return {nullptr, &xcb_disconnect};
 }
-
-// A connection of the program's own to the X server while Qt makes its one. An X
-// server that resets when its last client leaves (as a display manager's does)
-// cannot reset under Qt's connection then, whoever leaves meanwhile; and one that
-// is resetting now, and takes no connection, is tried again for half a second.
-class XServerHold {
-public:
-    explicit XServerHold(const char* display)
-    {
-        if (display == nullptr || display[0] == '\0')
-            return;
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            if (attempt > 0)
-                QThread::msleep(100);
-            m_Connection = xcb_connect(display, nullptr);
-            if (xcb_connection_has_error(m_Connection) == 0)
-                return;
-            xcb_disconnect(m_Connection);
-            m_Connection = nullptr;
-        }
-    }
-    ~XServerHold()
-    {
-        if (m_Connection != nullptr)
-            xcb_disconnect(m_Connection);
-    }
-    XServerHold(const XServerHold&) = delete;
-    XServerHold& operator=(const XServerHold&) = delete;
-
-private:
-    xcb_connection_t* m_Connection = nullptr;
-};
 
 } // namespace
 
 std::unique_ptr<QApplication> applicationOnDisplay(int& argc, char** argv, const std::string& programName)
 {
-    const XServerHold hold(xDisplayName(argc, argv));
+    const XConnection hold = holdXServer(argc, argv);
     PlatformMessages start{programName, nullptr, {}};
     g_start = &start;
     start.previous = qInstallMessageHandler(holdPlatformMessages);
