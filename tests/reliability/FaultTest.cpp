@@ -47,7 +47,7 @@ TEST_F(SettingsFolderFaultTest, ReadOnlyFolderKeepsTheOldFileAndTheNextRunSaves)
     ASSERT_TRUE(folder.mounted());
     writeBytes(clock.settingsPath(), kOldSettings);
     ASSERT_TRUE(folder.setReadOnly(true));
-    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
     clock.setErrorFile(errors);
 
     ASSERT_TRUE(startClock()) << "no window with a read-only settings folder: " << noWindow();
@@ -68,7 +68,7 @@ TEST_F(SettingsFolderFaultTest, FullDiskAtUnloadKeepsTheOldFileAndTheNextRunSave
     TmpfsMount folder(configFolder(), "size=64k,mode=0700");
     ASSERT_TRUE(folder.mounted());
     writeBytes(clock.settingsPath(), kOldSettings);
-    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
     clock.setErrorFile(errors);
 
     ASSERT_TRUE(startClock()) << noWindow();

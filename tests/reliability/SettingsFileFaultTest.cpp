@@ -32,7 +32,7 @@ TEST_F(HostileSettingsFileTest, AFifoNeitherHangsTheStartNorIsReplaced)
 {
     const QByteArray path = clock.settingsPath().toLocal8Bit();
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
-    const QString errors = runtime.filePath(QStringLiteral("errors.txt"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
     clock.setErrorFile(errors);
     ASSERT_TRUE(startClock()) << "no window with a FIFO as the settings file: " << noWindow();
     doubleClickWindow();
