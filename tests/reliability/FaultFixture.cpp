@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace maruclock::test {
 
@@ -62,11 +63,33 @@ void enterPrivateMountNamespace()
     g_NoMountsReason.clear();
 }
 
-TmpfsMount::TmpfsMount(const QString& folder, const std::string& options) : m_Folder(folder.toStdString())
+TmpfsMount::TmpfsMount(const QString& folder, const std::string& options, const QStringList& keep)
+    : m_Folder(folder.toStdString())
 {
+    // Each kept folder is held open before the mount hides it, then bound back
+    // through its descriptor.
+    std::vector<std::pair<std::string, int>> held;
+    for (const QString& path : keep) {
+        const std::string kept = QFileInfo(path).canonicalFilePath().toStdString();
+        if (kept.rfind(m_Folder + "/", 0) != 0)
+            continue;
+        const int fd = ::open(kept.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            ADD_FAILURE() << "open " << kept << ": " << std::strerror(errno);
+        else
+            held.emplace_back(kept, fd);
+    }
     m_Mounted = ::mount("tmpfs", m_Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
     if (!m_Mounted)
         ADD_FAILURE() << "mount tmpfs on " << m_Folder << ": " << std::strerror(errno);
+    for (const auto& [path, fd] : held) {
+        const std::string source = "/proc/self/fd/" + std::to_string(fd);
+        if (m_Mounted
+            && (!QDir().mkpath(QString::fromStdString(path))
+                || ::mount(source.c_str(), path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0))
+            ADD_FAILURE() << "keeping " << path << " under the tmpfs: " << std::strerror(errno);
+        ::close(fd);
+    }
 }
 
 TmpfsMount::~TmpfsMount()

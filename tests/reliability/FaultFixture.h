@@ -38,10 +38,12 @@ void enterPrivateMountNamespace();
     GTEST_SKIP() << "needs a private mount namespace for tmpfs mounts, which this machine refuses: " \
                  << ::maruclock::test::g_NoMountsReason
 
-// A tmpfs mounted over a folder for as long as the object lives.
+// A tmpfs mounted over a folder for as long as the object lives. Folders in keep
+// that lie below it stay reachable at their paths (bound into the new mount), so
+// that a build tree under /tmp survives a tmpfs over /tmp.
 class TmpfsMount {
 public:
-    TmpfsMount(const QString& folder, const std::string& options);
+    TmpfsMount(const QString& folder, const std::string& options, const QStringList& keep = {});
     ~TmpfsMount();
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;

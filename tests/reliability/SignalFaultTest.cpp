@@ -116,6 +116,7 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftNeverLetsTwoClocksRun)
     // Where there is no /run/user the cases of a runtime folder are left out: the
     // test makes no folder of the machine's.
     const bool runUserExists = QFileInfo(QStringLiteral("/run/user")).isDir();
+    const QString programFolder = QFileInfo(ClockProcess::binary()).absolutePath();
     const auto ownedByOther = [](const std::string& path) { ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0); };
     const auto makeFolder = [](const std::string& path, mode_t mode) {
         ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
@@ -151,7 +152,9 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftNeverLetsTwoClocksRun)
         SCOPED_TRACE(c.what);
         if (c.makesRuntimeFolder && !runUserExists)
             continue;
-        const TmpfsMount tmp(QStringLiteral("/tmp"), "mode=1777");
+        // The program's build tree (the executable, and its translations beside it)
+        // may itself lie under /tmp.
+        const TmpfsMount tmp(QStringLiteral("/tmp"), "mode=1777", {programFolder + QStringLiteral("/..")});
         std::optional<TmpfsMount> runUser;
         if (runUserExists)
             runUser.emplace(QStringLiteral("/run/user"), "mode=0755");
