@@ -15,21 +15,27 @@ void SetTime::nextSecond()
     m_Now.hour = (m_Now.hour + 1) % 24;
 }
 
-SurfacePort::SurfacePort(int logicalPixels, double devicePixelRatio) : m_Size(logicalPixels, logicalPixels)
+FacePort::FacePort(int logicalPixels, double devicePixelRatio) : m_Size(logicalPixels, logicalPixels)
 {
-    m_Surface.setGeometry(m_Size, kTwipsPerPixel, kTwipsPerPixel, devicePixelRatio);
+    m_Face.setGeometry(m_Size, TwipsPerPixel{}, devicePixelRatio);
     m_Window = QImage(m_Size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     m_Window.setDevicePixelRatio(devicePixelRatio);
-    m_Surface.setPresentedCallback([this](const QRect& changed) {
-        QPainter painter(&m_Window);
-        painter.setClipRect(changed);
-        m_Surface.paint(painter, changed);
-    });
 }
 
-ShapeMetrics SurfacePort::shapeMetrics() const
+void FacePort::showFace(const FaceModel& face)
 {
-    return {m_Size.width() * kTwipsPerPixel, m_Size.height() * kTwipsPerPixel, kTwipsPerPixel, kTwipsPerPixel, 0, 0};
+    const QRect changed = m_Face.show(face);
+    if (changed.isEmpty())
+        return;
+    QPainter painter(&m_Window);
+    painter.setClipRect(changed);
+    m_Face.paint(painter, changed);
+}
+
+ShapeMetrics FacePort::shapeMetrics() const
+{
+    const TwipsPerPixel tpp;
+    return {tpp.twips(m_Size.width(), m_Size.height()), tpp, 0, 0};
 }
 
 } // namespace maruclock::bench

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock/ClockView.h"
 #include "base/TimeSource.h"
-#include "clock/widgets/QtFaceSurface.h"
+#include "clock/ClockView.h"
+#include "clock/widgets/FaceImage.h"
 
 #include <QImage>
 #include <QSize>
@@ -23,35 +23,36 @@ private:
     LocalDateTime m_Now{2026, 3, 1, 10, 10, 20, 0};
 };
 
-// The clock window's port around the real Qt surface, with an image in the
-// window's pixel format in place of the window: each rectangle the surface presents
-// is painted on it as the window's paint event does (a painter begun on it, clipped
-// to the rectangle), so DrawClock costs what the window pays but for sending the
-// pixels to the X server.
-class SurfacePort : public ClockView {
+// The clock window's port around the real face image, with an image in the
+// window's pixel format in place of the window: each rectangle a new face changes is
+// painted on it as the window's paint event does (a painter begun on it, clipped to
+// the rectangle), so a face costs what the window pays but for Qt's repaint and
+// sending the pixels to the X server.
+class FacePort : public ClockView {
 public:
     // logicalPixels: the client area's side in device-independent pixels; twips
     // per pixel are those of a 96 DPI screen.
-    SurfacePort(int logicalPixels, double devicePixelRatio);
+    FacePort(int logicalPixels, double devicePixelRatio);
 
-    FaceSurface& surface() override { return m_Surface; }
+    TwipsSize faceSize() const override { return m_Face.size(); }
+    TwipsSize textSize(const std::string& text) override { return m_Face.textSize(text); }
+    void setFaceFont(const Font& font) override { m_Face.setFont(font); }
+    void showFace(const FaceModel& face) override;
+    void repaintFace() override {}
     ShapeMetrics shapeMetrics() const override;
     void setRoundShape(const std::optional<PixelRect>&) override {}
     void setCaptionBarVisible(bool) override {}
     void setTopMost(bool) override {}
     void setChimeTimerRunning(bool) override {}
-    void runAlarm(const std::string&) override {}
-    void runSettingsDialog(ClockSettings&) override {}
-    void repaintFromSurface() override {}
+    void openAlarm(const std::string&) override {}
+    void openSettingsDialog(ClockSettings&) override {}
     void closeWindow() override {}
 
     const QImage& windowImage() const { return m_Window; }
 
-    static constexpr double kTwipsPerPixel = 15;
-
 private:
     QSize m_Size;
-    QtFaceSurface m_Surface;
+    FaceImage m_Face;
     QImage m_Window;
 };
 

@@ -1,6 +1,7 @@
-// The clock's hot paths: painting the face on the real Qt surface (once a second
-// with its still face kept, once a minute, afresh, and the countdown dial), the tick
-// that finds the second unchanged, and reading and writing the seventeen settings.
+// The clock's hot paths: painting the face with the real face image (the next
+// second with the still face kept, a new minute, afresh, and the countdown dial), the
+// tick that finds the second unchanged, and reading and writing the seventeen
+// settings.
 #include "BenchSupport.h"
 
 #include "clock/ClockController.h"
@@ -35,7 +36,7 @@ Font applicationFont()
     return {font.family().toStdString(), font.pointSizeF() > 0 ? font.pointSizeF() : 9, false, false};
 }
 
-// A loaded clock window on the real surface, as the program has it after start-up.
+// A loaded clock window on the real face image, as the program has it after start-up.
 struct LoadedClock {
     LoadedClock(int pixels, double devicePixelRatio, const TimeSource& time)
         : port(pixels, devicePixelRatio), window(port, time, beeper, settings)
@@ -44,7 +45,7 @@ struct LoadedClock {
         window.load(GeneralSettingsStore(noFile), applicationFont());
     }
 
-    SurfacePort port;
+    FacePort port;
     NoBeep beeper;
     ClockSettings settings;
     ClockController window;
@@ -55,7 +56,7 @@ struct LoadedClock {
 // second hand's rectangle is repainted, but for the minute hand every tenth face
 // and the read-out and hour hand every sixtieth. Args: side in pixels, device pixel
 // ratio.
-void BM_DrawClock(benchmark::State& state)
+void BM_FaceNextSecond(benchmark::State& state)
 {
     SetTime time;
     LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
@@ -66,13 +67,13 @@ void BM_DrawClock(benchmark::State& state)
     benchmark::DoNotOptimize(clock.port.windowImage().constBits());
     state.counters["device_px"] = static_cast<double>(clock.port.windowImage().width());
 }
-BENCHMARK(BM_DrawClock)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1})->Args({200, 2})->Args({1000, 2})
+BENCHMARK(BM_FaceNextSecond)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 1})->Args({200, 2})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // One face a minute and a second later than the one before: each has a new
 // read-out and new hour, minute and second hands, so the kept face is repainted
 // where they changed.
-void BM_DrawClockEveryMinute(benchmark::State& state)
+void BM_FaceNextMinute(benchmark::State& state)
 {
     SetTime time;
     LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
@@ -82,24 +83,24 @@ void BM_DrawClockEveryMinute(benchmark::State& state)
         clock.window.onTick();
     }
 }
-BENCHMARK(BM_DrawClockEveryMinute)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+BENCHMARK(BM_FaceNextMinute)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // The whole face afresh, as after a resize, new colours or font, or a switch of
 // mode: here round and rectangular in turn, so that the kept face cannot be used.
-void BM_DrawClockAfresh(benchmark::State& state)
+void BM_FaceAfresh(benchmark::State& state)
 {
     SetTime time;
     LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
     for (auto _ : state)
         clock.window.onDoubleClick();
 }
-BENCHMARK(BM_DrawClockAfresh)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+BENCHMARK(BM_FaceAfresh)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // The countdown dial of the longest preset: sixty dots instead of the numerals, and
 // a read-out that changes every second, under the minute hand.
-void BM_DrawCountdown60(benchmark::State& state)
+void BM_CountdownNextSecond(benchmark::State& state)
 {
     SetTime time;
     LoadedClock clock(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)), time);
@@ -110,7 +111,7 @@ void BM_DrawCountdown60(benchmark::State& state)
         clock.window.onTick();
     }
 }
-BENCHMARK(BM_DrawCountdown60)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
+BENCHMARK(BM_CountdownNextSecond)->ArgNames({"px", "dpr"})->Args({200, 1})->Args({1000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // A tick that finds the second unchanged (one that came a hair early, or after the
@@ -227,7 +228,7 @@ BENCHMARK(BM_ReadWriteSeventeenInMemory)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    // The real surface needs fonts and a paint engine, not a display.
+    // The face image needs fonts and a paint engine, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -42,58 +42,44 @@ private:
     LocalDateTime m_Now;
 };
 
-// Counts the drawing calls and checks that text is only ever the face's own.
-class CountingSurface : public FaceSurface {
-public:
-    double widthTwips() const override { return 2775; }
-    double heightTwips() const override { return 2535; }
-    void setFont(const Font& font) override { m_Font = font; }
-    void setBackColor(Colour) override {}
-    void setFillColor(Colour) override {}
-    void setForeColor(Colour) override {}
-    void setPenWidth(int pixels) override
-    {
-        if (pixels < 1 || pixels > 5)
-            fail("pen width out of range", "-");
-    }
-    void clear() override { ++pictures; }
-    void circle(TwipsPoint, std::int32_t radius) override
-    {
-        if (radius < 0)
-            fail("negative radius", "-");
-    }
-    void line(TwipsPoint, TwipsPoint) override {}
-    void point(TwipsPoint) override { ++points; }
-    TextExtent textExtent(const std::string& text) override { return {60.0 * text.size(), 200}; }
-    void printText(TwipsPoint, const std::string& text) override
-    {
-        if (text.empty() || text.size() > 24)
-            fail("face text of unexpected length", "-");
-    }
-    void present() override {}
-
-    const Font& font() const { return m_Font; }
-    long pictures = 0;
-    long points = 0;
-
-private:
-    Font m_Font;
-};
-
+// Checks every face shown: text only ever the face's own, pens and radius in range.
 class FuzzPort : public ClockView {
 public:
-    FaceSurface& surface() override { return face; }
-    ShapeMetrics shapeMetrics() const override { return {2775, 2535, 15, 15, 4, 4}; }
+    TwipsSize faceSize() const override { return {2775, 2535}; }
+    TwipsSize textSize(const std::string& text) override { return {60.0 * static_cast<double>(text.size()), 200}; }
+    void setFaceFont(const Font& f) override { font = f; }
+    void showFace(const FaceModel& face) override
+    {
+        if (face.dial.edge && face.dial.edge->radius < 0)
+            fail("negative radius", "-");
+        const auto checkText = [](const FaceText& text) {
+            if (text.text.empty() || text.text.size() > 24)
+                fail("face text of unexpected length", "-");
+        };
+        for (const FaceText& numeral : face.dial.numerals)
+            checkText(numeral);
+        if (face.readout)
+            checkText(*face.readout);
+        const auto checkPen = [](const FaceHand& hand) {
+            if (hand.penWidthPx < 1 || hand.penWidthPx > 5)
+                fail("pen width out of range", "-");
+        };
+        for (const FaceHand& hand : face.hands)
+            checkPen(hand);
+        if (face.secondHand)
+            checkPen(*face.secondHand);
+    }
+    void repaintFace() override {}
+    ShapeMetrics shapeMetrics() const override { return {{2775, 2535}, {15, 15}, 4, 4}; }
     void setRoundShape(const std::optional<PixelRect>&) override {}
     void setCaptionBarVisible(bool) override {}
     void setTopMost(bool) override {}
     void setChimeTimerRunning(bool) override {}
-    void runAlarm(const std::string&) override { ++alarms; }
-    void runSettingsDialog(ClockSettings&) override {}
-    void repaintFromSurface() override {}
+    void openAlarm(const std::string&) override { ++alarms; }
+    void openSettingsDialog(ClockSettings&) override {}
     void closeWindow() override {}
 
-    CountingSurface face;
+    Font font;
     int alarms = 0;
 };
 
@@ -273,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window.load(store, kInitialFont);
     const StoredSettings loaded{window.round(), window.topMost(), settings};
     checkLoaded(store, loaded);
-    if (port.face.font() != Font{settings.font.family, settings.font.points, settings.font.bold, settings.font.italic})
+    if (port.font != Font{settings.font.family, settings.font.points, settings.font.bold, settings.font.italic})
         fail("the face font is not the loaded font", "FontName");
 
     // A second later; then each stored countdown as a dial, through its first
@@ -289,8 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         window.onMenuCommand(item); // starts the countdown and paints its dial
         if (minutes < 0) {
             // Nothing remains of a negative length: it rings at once, and only once.
-            if (port.alarms != alarmsBefore + 1 || window.countdownMinutes() != 0)
+            if (port.alarms != alarmsBefore + 1 || !window.alarmOpen())
                 fail("a negative countdown did not ring once at once", "Timer");
+            window.onAlarmConfirmed();
             continue;
         }
         const std::int64_t length = std::int64_t{minutes} * 60;
@@ -303,8 +290,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         time.set(afterMidnight(length));
         window.onResize(); // a face at the time set
         window.onResize(); // a face at the time set
-        if (port.alarms != alarmsBefore + 1 || window.countdownMinutes() != 0)
+        if (port.alarms != alarmsBefore + 1 || !window.alarmOpen())
             fail("a countdown did not ring exactly once at its end", "Timer");
+        window.onAlarmConfirmed();
     }
     if (window.hourDivisions() != 12 || window.minuteDivisions() != 60 || window.countdownMinutes() != 0)
         fail("clock mode not restored", "-");

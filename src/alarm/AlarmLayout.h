@@ -12,12 +12,6 @@ inline constexpr double kAlarmTextHeight = 480;
 inline constexpr double kAlarmButtonWidth = 1300;
 inline constexpr double kAlarmButtonHeight = 315;
 
-struct TwipsSize {
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const TwipsSize&, const TwipsSize&) = default;
-};
-
 // The client area and the text box's height that hold an alarm text needing the
 // given size: the design when the text fits its box, otherwise grown by what the
 // text lacks in each direction, but no larger than the screen allows.

@@ -11,19 +11,18 @@ namespace maruclock {
 class AlarmTrigger {
 public:
     // remainingSeconds: of the countdown shown on the face just drawn; nothing in
-    // clock mode. raise() shows the alarm and returns once the user has confirmed
-    // it. True when the alarm was raised (and is now confirmed).
-    template <typename Raise>
-    bool check(std::optional<std::int64_t> remainingSeconds, Raise&& raise)
+    // clock mode. True when the alarm is to be raised now; it is open from then on
+    // until confirmed().
+    bool due(std::optional<std::int64_t> remainingSeconds)
     {
         if (!remainingSeconds || *remainingSeconds > 0 || m_Open)
             return false;
         m_Open = true;
-        raise();
-        m_Open = false;
         return true;
     }
 
+    // The user confirmed the alarm.
+    void confirmed() { m_Open = false; }
     bool alarmOpen() const { return m_Open; }
 
 private:

@@ -1,6 +1,5 @@
 #include "ClockController.h"
 
-#include "FacePainter.h"
 #include "settings/StoredSettings.h"
 
 #include <algorithm>
@@ -26,6 +25,17 @@ std::int64_t floorMod(std::int64_t value, std::int64_t modulus)
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
 {
     return (value - floorMod(value, divisor)) / divisor;
+}
+
+// What a countdown's dial shows: the elapsed time on the hands and the remaining
+// seconds as the read-out, which stays at 0 once the countdown has run out, also
+// while the alarm is open. The minute hand of a countdown longer than the presets
+// turns once over all of its minutes, not with the minutes field.
+DialTime countdownTime(std::int64_t elapsed, std::int64_t remaining, std::int32_t minutes)
+{
+    const std::int64_t elapsedMinutes = floorDiv(elapsed, 60);
+    const std::int64_t minute = minutes > kLongestPresetMinutes ? elapsedMinutes : floorMod(elapsedMinutes, 60);
+    return {0, minute, floorMod(elapsed, 60), std::to_string(std::max<std::int64_t>(remaining, 0))};
 }
 
 } // namespace
@@ -61,8 +71,6 @@ void ClockController::onTick()
     if (now.second == m_LastSecond)
         return;
     m_LastSecond = now.second;
-    // The chime is armed before the face is drawn: drawing may raise the alarm and
-    // wait for the user, and the full hour must not pass unnoticed meanwhile.
     if (m_Chime.trigger(m_Settings.hourlyChime, now))
         m_View.setChimeTimerRunning(true);
     refreshFace(now);
@@ -95,7 +103,7 @@ void ClockController::onMenuCommand(MenuCommand command)
 {
     switch (command) {
     case MenuCommand::Settings:
-        runSettingsCommand();
+        openSettings();
         break;
     case MenuCommand::TopMost:
         toggleTopMost();
@@ -126,7 +134,24 @@ void ClockController::onChimeTimer()
 
 void ClockController::onCountdownRequest(std::int16_t minutes)
 {
-    startCountdown(minutes);
+    m_Countdown.start(minutes, m_Time.now(), m_Time.steadyMilliseconds());
+    refreshFace();
+}
+
+void ClockController::onAlarmConfirmed()
+{
+    m_AlarmTrigger.confirmed();
+    // The face turns to clock mode at the next tick.
+    m_Countdown.stop();
+    m_View.repaintFace();
+}
+
+void ClockController::onSettingsClosed()
+{
+    m_SettingsOpen = false;
+    m_View.setTopMost(m_TopMost);
+    m_Menu.refreshCountdownItems(m_Settings);
+    applyShape();
     refreshFace();
 }
 
@@ -138,16 +163,14 @@ void ClockController::refreshFace()
 void ClockController::refreshFace(const LocalDateTime& now)
 {
     const std::optional<std::int64_t> remaining = drawFace(now);
-    if (m_Countdown.running())
-        m_AlarmTrigger.check(remaining, [this] { raiseAlarm(); });
+    if (m_Countdown.running() && m_AlarmTrigger.due(remaining))
+        m_View.openAlarm(m_Settings.alarmText);
 }
 
 std::optional<std::int64_t> ClockController::drawFace(const LocalDateTime& now)
 {
-    FaceSurface& surface = m_View.surface();
     FaceInput input;
-    input.widthTwips = surface.widthTwips();
-    input.heightTwips = surface.heightTwips();
+    input.size = m_View.faceSize();
     input.round = m_Round;
     input.hourDivisions = m_Countdown.hourDivisions();
     input.minuteDivisions = m_Countdown.minuteDivisions();
@@ -158,37 +181,22 @@ std::optional<std::int64_t> ClockController::drawFace(const LocalDateTime& now)
         if (input.countdown) {
             const std::int64_t elapsed = m_Countdown.elapsedSeconds(now, m_Time.steadyMilliseconds());
             remaining = m_Countdown.remainingSeconds(elapsed);
-            // Once the countdown has run out the read-out stays at 0, also while the
-            // alarm is open.
-            const std::int64_t shown = std::max<std::int64_t>(*remaining, 0);
-            input.time = {0, floorMod(floorDiv(elapsed, 60), 60), floorMod(elapsed, 60), std::to_string(shown)};
+            input.time = countdownTime(elapsed, *remaining, m_Countdown.minutes());
         } else {
             input.time = {now.hour, now.minute, now.second, hoursAndMinutes(now)};
         }
         m_Readout = input.time.readout;
     }
-    paintFace(surface, computeFace(input, m_Settings.colours, surface));
+    m_View.showFace(computeFace(input, m_Settings.colours, m_View));
     return remaining;
 }
 
 void ClockController::applyShape()
 {
-    FaceSurface& surface = m_View.surface();
-    surface.setFont(m_Settings.font);
-    surface.setForeColor(m_Settings.colours.fore);
-    surface.setFillColor(m_Settings.colours.back);
-    if (m_Round) {
-        surface.setBackColor(m_Settings.colours.edge);
-        m_View.setRoundShape(inscribedCircle(m_View.shapeMetrics()));
-    } else {
-        surface.setBackColor(m_Settings.colours.back);
-        m_View.setRoundShape(std::nullopt);
-    }
-}
-
-void ClockController::startCountdown(std::int16_t minutes)
-{
-    m_Countdown.start(minutes, m_Time.now(), m_Time.steadyMilliseconds());
+    // The colours that go with the shape (the window's background, the edge circle's
+    // fill) are the face's own.
+    m_View.setFaceFont(m_Settings.font);
+    m_View.setRoundShape(m_Round ? std::optional(inscribedCircle(m_View.shapeMetrics())) : std::nullopt);
 }
 
 void ClockController::toggleTopMost()
@@ -199,23 +207,12 @@ void ClockController::toggleTopMost()
     refreshFace();
 }
 
-void ClockController::runSettingsCommand()
+void ClockController::openSettings()
 {
+    // Not above the dialog while it is open.
     m_View.setTopMost(false);
     m_SettingsOpen = true;
-    m_View.runSettingsDialog(m_Settings);
-    m_SettingsOpen = false;
-    m_View.setTopMost(m_TopMost);
-    m_Menu.refreshCountdownItems(m_Settings);
-    applyShape();
-    refreshFace();
-}
-
-void ClockController::raiseAlarm()
-{
-    m_View.runAlarm(m_Settings.alarmText);
-    m_Countdown.stop();
-    m_View.repaintFromSurface();
+    m_View.openSettingsDialog(m_Settings);
 }
 
 } // namespace maruclock

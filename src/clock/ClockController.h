@@ -39,6 +39,10 @@ public:
     // A countdown of any length from 1 minute, as a countdown item of the menu
     // starts one: it replaces any countdown under way and draws the face.
     void onCountdownRequest(std::int16_t minutes);
+    // The user confirmed the alarm: back to clock mode.
+    void onAlarmConfirmed();
+    // The settings dialog closed, confirmed or not.
+    void onSettingsClosed();
 
     const MenuModel& menu() const { return m_Menu; }
     bool round() const { return m_Round; }
@@ -47,14 +51,14 @@ public:
     std::int16_t minuteDivisions() const { return m_Countdown.minuteDivisions(); }
     // The running countdown's length in minutes; 0 in clock mode.
     std::int16_t countdownMinutes() const { return m_Countdown.minutes(); }
-    // A modal dialog of the clock is open (the clock waits in it for the user).
+    // A dialog of the clock is open, waiting for the user.
     bool alarmOpen() const { return m_AlarmTrigger.alarmOpen(); }
     bool settingsOpen() const { return m_SettingsOpen; }
     // The read-out of the last face: "hh:mm", or the remaining seconds.
     const std::string& readout() const { return m_Readout; }
 
 private:
-    // Draws the face, then raises the alarm if the countdown it shows has run out.
+    // Draws the face, then opens the alarm if the countdown it shows has run out.
     void refreshFace();
     void refreshFace(const LocalDateTime& now);
     // One picture of the face at now; the remaining seconds it shows in countdown mode.
@@ -62,10 +66,8 @@ private:
     // The font, colours and outline of the window for the current mode.
     void applyShape();
 
-    void startCountdown(std::int16_t minutes);
     void toggleTopMost();
-    void runSettingsCommand();
-    void raiseAlarm();
+    void openSettings();
 
     ClockView& m_View;
     const TimeSource& m_Time;

@@ -6,27 +6,19 @@
 
 namespace maruclock {
 
-namespace {
-
-int toPixels(double value)
-{
-    return static_cast<int>(roundHalfEven(value));
-}
-
-} // namespace
-
 PixelRect inscribedCircle(const ShapeMetrics& m)
 {
-    const double w = m.clientWidthTwips;
-    const double h = m.clientHeightTwips;
+    const double w = m.client.width;
+    const double h = m.client.height;
+    const TwipsPerPixel& tpp = m.twipsPerPixel;
     const bool wide = w >= h;
-    const int cornerX = wide ? toPixels((w - h) / 2 / m.twipsPerPixelX) : 0;
-    const int cornerY = wide ? 0 : toPixels((h - w) / 2 / m.twipsPerPixelY);
-    const double side = wide ? h / m.twipsPerPixelY : w / m.twipsPerPixelX;
+    const int cornerX = wide ? tpp.wholePixelsX((w - h) / 2) : 0;
+    const int cornerY = wide ? 0 : tpp.wholePixelsY((h - w) / 2);
+    const double side = wide ? tpp.pixelsY(h) : tpp.pixelsX(w);
 
     const int x = cornerX + m.clientLeftInWindow;
     const int y = cornerY + m.clientTopInWindow;
-    return {x, y, toPixels(side + x) - x, toPixels(side + y) - y};
+    return {x, y, static_cast<int>(roundHalfEven(side + x)) - x, static_cast<int>(roundHalfEven(side + y)) - y};
 }
 
 std::vector<PixelSpan> ellipseSpans(const PixelRect& box)

@@ -9,10 +9,8 @@ namespace maruclock {
 // What the round shape is computed from: the client area in twips, the screen's
 // twips per pixel, and where the client area starts inside the outer window.
 struct ShapeMetrics {
-    double clientWidthTwips = 0;
-    double clientHeightTwips = 0;
-    double twipsPerPixelX = 15;
-    double twipsPerPixelY = 15;
+    TwipsSize client;
+    TwipsPerPixel twipsPerPixel;
     int clientLeftInWindow = 0; // pixels
     int clientTopInWindow = 0;  // pixels
 };

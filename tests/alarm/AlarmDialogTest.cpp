@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -20,7 +21,6 @@
 #include <QWindow>
 
 #include <functional>
-#include <memory>
 
 namespace maruclock::test {
 namespace {
@@ -51,30 +51,32 @@ QPushButton* okButton(QDialog& dialog)
     return dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
 }
 
+// An alarm opened as the clock opens it: deleted once closed.
+AlarmDialog* openNewAlarm(const QString& text, Beeper& beeper)
+{
+    auto* dialog = new AlarmDialog(text, beeper);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+constexpr int kDeadlineMs = 10'000;
+
 class AlarmDialogTest : public ::testing::Test {
 protected:
-    // Runs ShowEx; whileOpen runs from the dialog's own event loop once it is shown.
-    // Returns false when the dialog did not close by itself and had to be closed by
-    // force, which stands for a ShowEx that never returns.
-    bool showAlarm(const QString& caption, const std::function<void(QDialog&)>& whileOpen)
+    // Opens an alarm and runs whileOpen on it once it is shown. Returns false when
+    // the dialog did not close by itself and had to be closed by force, which
+    // stands for an alarm that cannot be confirmed.
+    bool showAlarm(const QString& text, const std::function<void(QDialog&)>& whileOpen)
     {
-        bool forced = false;
-        QTimer::singleShot(0, [&] {
-            QDialog* dialog = openAlarm();
-            ASSERT_NE(dialog, nullptr) << "ShowEx shows no dialog";
-            whileOpen(*dialog);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&forced] {
-            if (QDialog* dialog = openAlarm()) {
-                forced = true;
-                dialog->QDialog::done(QDialog::Accepted);
-            }
-        });
-        watchdog.start(5000);
-        AlarmDialog::run(caption, beeper);
-        return !forced;
+        const QPointer<AlarmDialog> dialog = openNewAlarm(text, beeper);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        whileOpen(*dialog);
+        const bool closed = QTest::qWaitFor([&dialog] { return dialog == nullptr || !dialog->isVisible(); }, kDeadlineMs);
+        if (dialog != nullptr && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Accepted);
+        delete dialog;
+        return closed;
     }
 
     CountingBeeper beeper;
@@ -101,30 +103,21 @@ TEST_F(AlarmDialogTest, BeepsEveryHalfSecondFromHalfASecondAfterOpeningUntilOk)
     // only lower bounds are checked.
     TimedBeeper timed;
     timed.sinceOpen.start();
-    timed.onBeep = [&timed] {
-        if (timed.times.size() == 3) {
-            if (QDialog* dialog = openAlarm())
-                QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+    const QPointer<AlarmDialog> dialog = openNewAlarm(QString::fromStdString(kDefaultAlarmText), timed);
+    bool stoppedAtOk = false;
+    timed.onBeep = [&] {
+        if (timed.times.size() == 3 && dialog != nullptr) {
+            QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
+            stoppedAtOk = !dialog->findChild<QTimer*>(QStringLiteral("timBeep"))->isActive();
         }
     };
-    QTimer::singleShot(0, [] { ASSERT_NE(openAlarm(), nullptr); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QDialog* dialog = openAlarm())
-            dialog->QDialog::done(QDialog::Accepted);
-    });
-    watchdog.start(20'000);
-    AlarmDialog::run(QString::fromStdString(kDefaultAlarmText), timed);
-    ASSERT_TRUE(watchdog.isActive()) << "the beeps did not come";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog == nullptr; }, 2 * kDeadlineMs)) << "the beeps did not come";
 
     ASSERT_EQ(timed.times.size(), 3u);
     EXPECT_GE(timed.times[0], 450);
     EXPECT_GE(timed.times[1] - timed.times[0], 450);
     EXPECT_GE(timed.times[2] - timed.times[1], 450);
-    // Confirmed: no beep after OK.
-    QTest::qWait(1200);
-    EXPECT_EQ(timed.times.size(), 3u);
+    EXPECT_TRUE(stoppedAtOk) << "the beeps go on after OK";
 }
 
 TEST_F(AlarmDialogTest, OnlyOkClosesIt)
@@ -150,7 +143,7 @@ TEST_F(AlarmDialogTest, OnlyOkClosesIt)
             dialog.close();               // what the program's own windows would ask
             dialog.windowHandle()->close(); // the window manager's close
             QCoreApplication::processEvents();
-            openAfterRefusals = openAlarm() == &dialog;
+            openAfterRefusals = dialog.isVisible();
             c.confirm(*focused);
         });
         EXPECT_TRUE(focusOnOk) << c.how;
@@ -188,7 +181,7 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
 
             EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
             EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint); // no caption, no boxes
-            EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(dialog.windowModality(), Qt::WindowModal); // to its owner, if any
             EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
             QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         });
@@ -268,21 +261,19 @@ TEST_F(AlarmDialogTest, GrowsToHoldATextTooLargeForItAndStaysOnTheScreen)
     }
 }
 
-// A clock window whose alarm is the real dialog. Counts how many alarms are open at
-// once where they are raised, rather than by watching for their windows.
+// A clock window whose alarm is the real dialog, confirmed through the clock's own
+// report.
 class DialogPort : public FakeClockView {
 public:
     explicit DialogPort(Beeper& beeper) : m_Beeper(beeper) {}
-    void runAlarm(const std::string& caption) override
+    void openAlarm(const std::string& text) override
     {
-        alarms.push_back(caption);
-        mostOpen = std::max(mostOpen, ++open);
-        AlarmDialog::run(QString::fromStdString(caption), m_Beeper);
-        --open;
+        FakeClockView::openAlarm(text);
+        AlarmDialog* dialog = openNewAlarm(QString::fromStdString(text), m_Beeper);
+        QObject::connect(dialog, &QDialog::finished, [this] { confirmed(); });
     }
 
-    int open = 0;
-    int mostOpen = 0;
+    std::function<void()> confirmed;
 
 private:
     Beeper& m_Beeper;
@@ -296,68 +287,41 @@ TEST_F(AlarmDialogTest, ExpiredCountdownOpensOneDialogAndOkReturnsToClockMode)
     MemoryStore store;
     store.values["Timer1"] = "1";
     ClockController clock{port, time, beeper, settings};
+    port.confirmed = [&clock] { clock.onAlarmConfirmed(); };
     clock.load(store, Font{"Sans", 9, false, false});
     clock.onMenuCommand(MenuCommand::Countdown1);
-
-    // The window's tick, 100 ms of fake time per event, so a minute passes in a
-    // blink. While its own handler is running the dialog, Qt does not fire it.
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    const auto tick = [&] {
         time.advance(100);
         clock.onTick();
-    });
-    // Meanwhile the face can still be drawn, by a resize for one: five seconds of
-    // repaints that all find the countdown expired, then OK.
-    std::string readoutAtOpen;
-    LocalDateTime timeAtOpen;
-    int repaintsWhileOpen = 0;
-    QTimer whileOpen;
-    QObject::connect(&whileOpen, &QTimer::timeout, [&] {
-        QDialog* dialog = openAlarm();
-        if (dialog == nullptr)
-            return;
-        if (repaintsWhileOpen == 0) {
-            readoutAtOpen = clock.readout();
-            timeAtOpen = time.now();
-        }
-        if (repaintsWhileOpen++ == 50) {
-            QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
-            return;
-        }
-        time.advance(100);
-        clock.onResize();
-    });
-    tick.start(0);
-    whileOpen.start(0);
-    // Fires in every event loop, the dialogs' too: ends the test, and closes the
-    // dialogs by force should a second one open or none ever be confirmed.
-    QEventLoop loop;
-    QElapsedTimer running;
-    running.start();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const bool stuck = running.elapsed() > 5000;
-        if (openAlarms() > 1 || stuck) {
-            for (QDialog* dialog = openAlarm(); dialog != nullptr; dialog = openAlarm())
-                dialog->QDialog::done(QDialog::Accepted);
-        }
-        if ((!port.alarms.empty() && openAlarm() == nullptr) || stuck)
-            loop.quit();
-    });
-    watch.start(1);
-    loop.exec();
+        QCoreApplication::processEvents();
+    };
 
+    while (port.alarms.empty() && time.now().minute < 2)
+        tick();
     ASSERT_EQ(port.alarms.size(), 1u);
     EXPECT_EQ(port.alarms[0], kDefaultAlarmText);
-    EXPECT_EQ(port.mostOpen, 1);
-    EXPECT_EQ(readoutAtOpen, "0");
-    EXPECT_EQ(timeAtOpen.hour, 10);
-    EXPECT_EQ(timeAtOpen.minute, 1);
-    EXPECT_EQ(timeAtOpen.second, 0);
+    EXPECT_EQ(clock.readout(), "0");
+    EXPECT_EQ(time.now().minute, 1);
+    EXPECT_EQ(time.now().second, 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlarm() != nullptr; }, kDeadlineMs));
+
+    // Five seconds of ticks and repaints, which all find the countdown expired: one
+    // dialog stays open.
+    for (int i = 0; i < 50; ++i) {
+        tick();
+        clock.onResize();
+    }
+    EXPECT_EQ(port.alarms.size(), 1u);
+    EXPECT_EQ(openAlarms(), 1);
+    EXPECT_EQ(clock.readout(), "0");
+    EXPECT_EQ(clock.countdownMinutes(), 1);
+
+    QTest::mouseClick(okButton(*openAlarm()), Qt::LeftButton);
     EXPECT_EQ(clock.countdownMinutes(), 0);
     EXPECT_EQ(clock.hourDivisions(), 12);
     EXPECT_EQ(clock.minuteDivisions(), 60);
     EXPECT_EQ(port.repaints, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return openAlarms() == 0; }, kDeadlineMs));
 }
 
 // The end of the program is for good, so it is tried in a child process of its own.

@@ -31,7 +31,8 @@ public:
         clock.load(store, Font{"Sans", 9, false, false});
     }
 
-    // In 100 ms ticks, as the window's tick timer runs.
+    // In steps of 100 ms, ticking after each: the window ticks once a second, but a
+    // tick that finds the second unchanged must change nothing.
     void runFor(std::int64_t milliseconds)
     {
         for (std::int64_t t = 0; t < milliseconds; t += 100) {
@@ -122,15 +123,17 @@ TEST(HourlyChimeTest, SwitchingBeepOffDuringAChimeFinishesItAndSilencesTheNextHo
     ChimeRig rig(at(14, 59, 50), true);
     rig.runFor(13'000); // 15:00:03, one beep given
     ASSERT_EQ(rig.beeper.beeps.size(), 1u);
-    rig.port.whileSettingsOpen = [](ClockSettings& s) { s.hourlyChime = false; };
     rig.clock.onMenuCommand(MenuCommand::Settings);
+    ASSERT_NE(rig.port.settingsDialog, nullptr);
+    rig.port.settingsDialog->hourlyChime = false; // and OK
+    rig.clock.onSettingsClosed();
     rig.runFor(61 * 60'000);
     EXPECT_EQ(rig.beepSeconds(),
         (std::vector<int>{secondsOfDay(15, 0, 2), secondsOfDay(15, 0, 4), secondsOfDay(15, 0, 6)}));
 }
 
 // A tick that comes late: the process is stopped (no tick, no timer) from `stallAt`
-// for `stallMs`, then runs on. The ticks before and after come every 100 ms.
+// for `stallMs`, then runs on, ticked every 100 ms before and after.
 struct StallCase {
     const char* name;
     LocalDateTime start;

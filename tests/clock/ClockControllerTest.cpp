@@ -17,7 +17,7 @@ TEST_F(ClockWindowTest, LoadAppliesStoredStateAndPaintsOnce)
     EXPECT_EQ(clock.minuteDivisions(), 60);
     EXPECT_TRUE(clock.menu().item(MenuCommand::TopMost).checked);
     EXPECT_TRUE(clock.menu().item(MenuCommand::Countdown2).visible);
-    EXPECT_EQ(port.face.pictures(), 1);
+    EXPECT_EQ(port.pictures, 1);
 }
 
 TEST_F(ClockWindowTest, TickRepaintsOncePerWallClockSecond)
@@ -29,9 +29,9 @@ TEST_F(ClockWindowTest, TickRepaintsOncePerWallClockSecond)
         time.advance(100);
         clock.onTick();
     }
-    EXPECT_EQ(port.face.pictures(), 1);
+    EXPECT_EQ(port.pictures, 1);
     runFor(10'000);
-    EXPECT_EQ(port.face.pictures(), 11);
+    EXPECT_EQ(port.pictures, 11);
     EXPECT_EQ(clock.readout(), "10:00");
 }
 
@@ -40,10 +40,10 @@ TEST_F(ClockWindowTest, FirstTickAfterALoadAtSecondZeroWaitsForTheNextSecond)
     time.set(at(10, 0, 0, 0));
     load();
     clock.onTick();
-    EXPECT_EQ(port.face.pictures(), 1);
+    EXPECT_EQ(port.pictures, 1);
     time.set(at(10, 0, 1, 0));
     clock.onTick();
-    EXPECT_EQ(port.face.pictures(), 2);
+    EXPECT_EQ(port.pictures, 2);
 }
 
 TEST_F(ClockWindowTest, ResizeRepaintsInTheNewSizeAndARoundWindowTakesTheNewCircle)
@@ -51,16 +51,17 @@ TEST_F(ClockWindowTest, ResizeRepaintsInTheNewSizeAndARoundWindowTakesTheNewCirc
     load();
     // Bigger, then smaller than at first: the circle follows each size.
     for (const auto& [width, height] : {std::pair{1500.0, 3000.0}, std::pair{600.0, 450.0}}) {
-        port.face.resize(width, height);
+        port.size = {width, height};
         clock.onResize();
         EXPECT_EQ(port.region, inscribedCircle(port.shapeMetrics())) << width << " x " << height;
     }
-    EXPECT_EQ(port.face.opsOf(RecordingSurface::Kind::Circle).at(0).radius, 212); // round(450 * 0.47)
+    ASSERT_TRUE(port.face.dial.edge.has_value());
+    EXPECT_EQ(port.face.dial.edge->radius, 212); // round(450 * 0.47)
 
     // A rectangle stays a rectangle.
     clock.onDoubleClick();
     const int changes = port.regionChanges;
-    port.face.resize(1500, 3000);
+    port.size = {1500, 3000};
     clock.onResize();
     EXPECT_EQ(port.region, std::nullopt);
     EXPECT_EQ(port.regionChanges, changes);
@@ -76,21 +77,21 @@ TEST_F(ClockWindowTest, TwoDoubleClicksRestoreModeAndCaptionBar)
     EXPECT_FALSE(clock.round());
     EXPECT_EQ(port.captionBarVisible, true);
     EXPECT_EQ(port.region, std::nullopt);
-    EXPECT_EQ(port.face.backColor(), 9);
-    EXPECT_TRUE(port.face.opsOf(RecordingSurface::Kind::Circle).empty());
+    EXPECT_EQ(port.face.dial.background, 9);
+    EXPECT_FALSE(port.face.dial.edge.has_value());
 
     clock.onDoubleClick();
     EXPECT_TRUE(clock.round());
     EXPECT_EQ(port.captionBarVisible, false);
     EXPECT_NE(port.region, std::nullopt);
-    EXPECT_EQ(port.face.backColor(), 7);
-    EXPECT_EQ(port.face.opsOf(RecordingSurface::Kind::Circle).size(), 1u);
+    EXPECT_EQ(port.face.dial.background, 7);
+    EXPECT_TRUE(port.face.dial.edge.has_value());
 }
 
-TEST_F(ClockWindowTest, ApplyShapeSetsTheFaceFont)
+TEST_F(ClockWindowTest, TheFaceTakesTheStoredFont)
 {
     load({{"FontName", "IPAPGothic"}, {"FontSize", "14"}, {"FontBold", "-1"}, {"FontItalic", "1"}});
-    EXPECT_EQ(port.face.font(), (Font{"IPAPGothic", 14, true, true}));
+    EXPECT_EQ(port.font, (Font{"IPAPGothic", 14, true, true}));
 }
 
 TEST_F(ClockWindowTest, AlwaysOnTopSwitchesAtOnceAndMovesTheCheckMark)
@@ -102,7 +103,7 @@ TEST_F(ClockWindowTest, AlwaysOnTopSwitchesAtOnceAndMovesTheCheckMark)
     clock.onMenuCommand(MenuCommand::TopMost);
     EXPECT_FALSE(clock.menu().item(MenuCommand::TopMost).checked);
     EXPECT_EQ(port.topMostCalls, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(port.face.pictures(), 3);
+    EXPECT_EQ(port.pictures, 3);
 }
 
 TEST_F(ClockWindowTest, ExitAsksTheWindowToCloseAndDrawsNothing)
@@ -110,7 +111,7 @@ TEST_F(ClockWindowTest, ExitAsksTheWindowToCloseAndDrawsNothing)
     load();
     clock.onMenuCommand(MenuCommand::Exit);
     EXPECT_EQ(port.closeRequests, 1);
-    EXPECT_EQ(port.face.pictures(), 1);
+    EXPECT_EQ(port.pictures, 1);
 }
 
 TEST_F(ClockWindowTest, UnloadWritesAllSeventeenValuesInStoreOrder)
@@ -132,28 +133,31 @@ TEST_F(ClockWindowTest, UnloadWritesAllSeventeenValuesInStoreOrder)
 TEST_F(ClockWindowTest, SettingsCommandTurnsTopMostOffDuringTheDialogAndRefreshesAfter)
 {
     load({{"TopMost", "-1"}, {"Round", "-1"}});
-    port.whileSettingsOpen = [](ClockSettings& s) {
+    const int pictures = port.pictures;
+    clock.onMenuCommand(MenuCommand::Settings);
+    EXPECT_TRUE(clock.settingsOpen());
+    EXPECT_EQ(port.topMostDuringSettings, std::vector<bool>{false});
+    closeSettings([](ClockSettings& s) {
         s.countdownMinutes[2] = 25;
         s.colours.edge = 0x123456;
-    };
-    const int pictures = port.face.pictures();
-    clock.onMenuCommand(MenuCommand::Settings);
-    EXPECT_EQ(port.topMostDuringSettings, std::vector<bool>{false});
+    });
+    EXPECT_FALSE(clock.settingsOpen());
     EXPECT_EQ(port.topMostCalls.back(), true);
     EXPECT_EQ(clock.menu().item(MenuCommand::Countdown3).caption, "25分");
     EXPECT_TRUE(clock.menu().item(MenuCommand::Countdown3).visible);
-    EXPECT_EQ(port.face.backColor(), 0x123456);
-    EXPECT_EQ(port.face.pictures(), pictures + 1);
+    EXPECT_EQ(port.face.dial.background, 0x123456);
+    EXPECT_EQ(port.pictures, pictures + 1);
 }
 
 TEST_F(ClockWindowTest, CancelledSettingsStillRefreshShapeAndFace)
 {
     load();
     const int regionChanges = port.regionChanges;
-    const int pictures = port.face.pictures();
+    const int pictures = port.pictures;
     clock.onMenuCommand(MenuCommand::Settings);
+    closeSettings();
     EXPECT_EQ(port.regionChanges, regionChanges + 1);
-    EXPECT_EQ(port.face.pictures(), pictures + 1);
+    EXPECT_EQ(port.pictures, pictures + 1);
     EXPECT_EQ(port.topMostCalls, (std::vector<bool>{false, false, false}));
 }
 

@@ -57,22 +57,21 @@ TEST_F(CountdownTest, OneMinuteCountdownRingsAtTheRepaintOfTheFullMinute)
     time.set(at(10, 0, 0, 300));
     load({{"Timer1", "1"}});
     clock.onMenuCommand(MenuCommand::Countdown1);
-    std::string readoutAtAlarm;
-    LocalDateTime timeAtAlarm;
-    port.whileAlarmOpen = [&] {
-        readoutAtAlarm = clock.readout();
-        timeAtAlarm = time.now();
-    };
     runFor(59'600);
     EXPECT_TRUE(port.alarms.empty());
     EXPECT_EQ(clock.readout(), "1");
     runFor(200);
     ASSERT_EQ(port.alarms.size(), 1u);
     EXPECT_EQ(port.alarms[0], kDefaultAlarmText);
-    EXPECT_EQ(readoutAtAlarm, "0");
-    EXPECT_EQ(timeAtAlarm.minute, 1);
-    EXPECT_EQ(timeAtAlarm.second, 0);
-    // Confirmed: back to clock mode, and the next second shows the time again.
+    EXPECT_TRUE(clock.alarmOpen());
+    EXPECT_EQ(clock.readout(), "0");
+    EXPECT_EQ(time.now().minute, 1);
+    EXPECT_EQ(time.now().second, 0);
+    // Until it is confirmed the countdown stays; then back to clock mode, and the
+    // next second shows the time again.
+    EXPECT_EQ(clock.countdownMinutes(), 1);
+    clock.onAlarmConfirmed();
+    EXPECT_FALSE(clock.alarmOpen());
     EXPECT_EQ(clock.countdownMinutes(), 0);
     EXPECT_EQ(clock.hourDivisions(), 12);
     EXPECT_EQ(clock.minuteDivisions(), 60);
@@ -81,13 +80,19 @@ TEST_F(CountdownTest, OneMinuteCountdownRingsAtTheRepaintOfTheFullMinute)
     EXPECT_EQ(clock.readout(), "10:01");
 }
 
-TEST_F(CountdownTest, RepaintsWhileTheAlarmIsOpenRaiseNoSecondAlarm)
+TEST_F(CountdownTest, TheFaceGoesOnWhileTheAlarmIsOpenAndRaisesNoSecondAlarm)
 {
     load({{"Timer1", "1"}});
     clock.onMenuCommand(MenuCommand::Countdown1);
-    port.whileAlarmOpen = [&] { runFor(5'000); };
-    runFor(61'000);
+    runFor(60'000);
+    ASSERT_EQ(port.alarms.size(), 1u);
+    const int pictures = port.pictures;
+    const FaceModel atAlarm = port.face;
+    runFor(5'000);
     EXPECT_EQ(port.alarms.size(), 1u);
+    EXPECT_EQ(port.pictures, pictures + 5);
+    EXPECT_NE(port.face.secondHand, atAlarm.secondHand);
+    EXPECT_EQ(clock.readout(), "0");
 }
 
 TEST_F(CountdownTest, AnAlarmAtTheFullHourDoesNotHoldUpTheChime)
@@ -95,11 +100,10 @@ TEST_F(CountdownTest, AnAlarmAtTheFullHourDoesNotHoldUpTheChime)
     time.set(at(10, 59, 0, 200));
     load({{"Timer1", "1"}, {"Beep", "-1"}});
     clock.onMenuCommand(MenuCommand::Countdown1);
-    bool chimeArmedWhileOpen = false;
-    port.whileAlarmOpen = [&] { chimeArmedWhileOpen = port.chimeTimerRunning; };
     runFor(60'000);
     ASSERT_EQ(port.alarms.size(), 1u);
-    EXPECT_TRUE(chimeArmedWhileOpen);
+    EXPECT_TRUE(clock.alarmOpen());
+    EXPECT_TRUE(port.chimeTimerRunning);
 }
 
 TEST_F(CountdownTest, CountdownSurvivesWallClockJumpsBothWays)
@@ -117,6 +121,7 @@ TEST_F(CountdownTest, CountdownSurvivesWallClockJumpsBothWays)
         EXPECT_TRUE(port.alarms.empty()) << jump;
         runFor(1'000);
         EXPECT_EQ(port.alarms.size(), 1u) << jump;
+        clock.onAlarmConfirmed();
     }
 }
 

@@ -1,5 +1,5 @@
-// Thirty days of the clock core on a fake clock, ticked every 100 ms as the window's
-// timer does: the hourly chime, countdowns started every few hours (some across a
+// Thirty days of the clock core on a fake clock, ticked every 100 ms (ten times as
+// often as the window ticks, so ticks also come late in a second): the hourly chime, countdowns started every few hours (some across a
 // full hour, some across a daylight-saving change), the chime switched off and on
 // again through the settings command, and the heap watched the whole time.
 #include "clock/ClockController.h"
@@ -75,15 +75,14 @@ public:
         time.set({2026, 3, 1, 23, 59, 50, 50});
         store.values = {{"Timer1", "1"}, {"Timer2", "7"}, {"Timer3", "60"}, {"Beep", "-1"}};
         clock.load(store, Font{"Sans", 9, false, false});
-        port.whileAlarmOpen = [this] { whileAlarmOpen(); };
         // The harness's own records are allocated up front, so that the heap it
         // watches is the clock's.
         beeper.chimes.reserve(kDays * 24 + 8);
         countdowns.reserve(kDays * 8 + 8);
     }
 
-    // One 100 ms tick of the window's timer, with the chime's one-shot timer run as
-    // the window runs it: (re)started when asked, firing 2 s later.
+    // One tick 100 ms after the last, with the chime's one-shot timer run as the
+    // window runs it: (re)started when asked, firing 2 s later.
     void tick()
     {
         ++ticks;
@@ -99,14 +98,16 @@ public:
             lastSecond = now.localSeconds();
             onNewSecond(now);
         }
-        const int alarmsBefore = alarms;
+        const std::size_t alarmsBefore = port.alarms.size();
         clock.onTick();
         armChimeTimer();
+        const bool rang = port.alarms.size() != alarmsBefore;
         // A new second shows the time; a tick that rang the alarm leaves the last
         // countdown face up until the next second.
-        if (newSecond && alarms == alarmsBefore && clock.countdownMinutes() == 0
-            && clock.readout() != hoursAndMinutes(now))
+        if (newSecond && !rang && clock.countdownMinutes() == 0 && clock.readout() != hoursAndMinutes(now))
             ++wrongReadouts;
+        if (rang)
+            whileAlarmOpen();
     }
 
     void runFor(std::int64_t milliseconds)
@@ -123,8 +124,9 @@ public:
 
     void setChime(bool on)
     {
-        port.whileSettingsOpen = [on](ClockSettings& s) { s.hourlyChime = on; };
         clock.onMenuCommand(MenuCommand::Settings);
+        port.settingsDialog->hourlyChime = on; // and OK
+        clock.onSettingsClosed();
         chimeOn = on;
     }
 
@@ -144,7 +146,7 @@ public:
 
     std::vector<Countdown> countdowns;
     int wrongReadouts = 0;
-    int nestedTicks = 0;
+    int ticksWhileAlarmOpen = 0;
     int alarms = 0;
     std::int64_t ticks = 0;
 
@@ -164,15 +166,16 @@ private:
             chimeDueMs.reset();
     }
 
-    // The alarm is modal but the window's timers keep running: the user takes
+    // The window's timers keep running while the alarm is open: the user takes
     // three seconds to confirm it.
     void whileAlarmOpen()
     {
         ++alarms;
         if (!countdowns.empty() && countdowns.back().rang++ == 0)
             countdowns.back().rangSteadyMs = time.steadyMilliseconds();
-        for (int i = 0; i < 30; ++i, ++nestedTicks)
+        for (int i = 0; i < 30; ++i, ++ticksWhileAlarmOpen)
             tick();
+        clock.onAlarmConfirmed();
     }
 
     std::optional<std::int64_t> chimeDueMs;
@@ -257,7 +260,7 @@ TEST(ClockSoakTest, ThirtyDaysOfTicksChimesAndCountdowns)
         }
     }
     EXPECT_EQ(soak.clock.countdownMinutes(), 0);
-    EXPECT_GT(soak.nestedTicks, 0);
+    EXPECT_GT(soak.ticksWhileAlarmOpen, 0);
     EXPECT_EQ(soak.wrongReadouts, 0);
 
     // The heap stays flat: after the first day, every day ends with the same

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "RecordingSurface.h"
 #include "base/Beeper.h"
 #include "clock/ClockView.h"
 #include "settings/SettingsStore.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,35 +11,46 @@
 
 namespace maruclock::test {
 
-// The clock window's port with everything it was asked recorded.
+// The clock window's port with everything it was asked recorded. Text is measured
+// as 60 twips per character and 200 twips high.
 class FakeClockView : public ClockView {
 public:
-    FakeClockView(double widthTwips = 975, double heightTwips = 855) : face(widthTwips, heightTwips) {}
+    explicit FakeClockView(TwipsSize size = {975, 855}) : size(size) {}
 
-    FaceSurface& surface() override { return face; }
+    TwipsSize faceSize() const override { return size; }
+    TwipsSize textSize(const std::string& text) override;
+    void setFaceFont(const Font& font) override { this->font = font; }
+    void showFace(const FaceModel& face) override { this->face = face; ++pictures; }
+    void repaintFace() override { ++repaints; }
     ShapeMetrics shapeMetrics() const override;
     void setRoundShape(const std::optional<PixelRect>& box) override { region = box; ++regionChanges; }
     void setCaptionBarVisible(bool visible) override { captionBarVisible = visible; }
     void setTopMost(bool topMost) override { topMostCalls.push_back(topMost); }
     void setChimeTimerRunning(bool running) override { chimeTimerRunning = running; }
-    void runAlarm(const std::string& caption) override;
-    void runSettingsDialog(ClockSettings& settings) override;
-    void repaintFromSurface() override { ++repaints; }
+    void openAlarm(const std::string& text) override { alarms.push_back(text); }
+    void openSettingsDialog(ClockSettings& settings) override;
     void closeWindow() override { ++closeRequests; }
 
-    RecordingSurface face;
+    // The numeral with this label on the last face, if any.
+    const FaceText* numeral(const std::string& label) const;
+
+    static constexpr double kCharWidth = 60;
+    static constexpr double kTextHeight = 200;
+
+    TwipsSize size;
+    Font font;
+    FaceModel face; // the last one shown
+    int pictures = 0;
+    int repaints = 0;
     std::optional<PixelRect> region;
     int regionChanges = 0;
     std::optional<bool> captionBarVisible;
     std::vector<bool> topMostCalls;
     bool chimeTimerRunning = false;
     std::vector<std::string> alarms;
-    // Runs while the alarm is "open", before the user confirms it.
-    std::function<void()> whileAlarmOpen;
-    // Runs while the settings dialog is "open"; edits stand for the user's OK.
-    std::function<void(ClockSettings&)> whileSettingsOpen;
+    // The settings the open settings dialog edits; the dialog's OK writes into them.
+    ClockSettings* settingsDialog = nullptr;
     std::vector<bool> topMostDuringSettings;
-    int repaints = 0;
     int closeRequests = 0;
 };
 

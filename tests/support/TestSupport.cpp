@@ -1,6 +1,5 @@
 #include "FakeClockView.h"
 #include "FakeTimeSource.h"
-#include "RecordingSurface.h"
 
 #include <algorithm>
 
@@ -39,83 +38,27 @@ LocalDateTime at(int hour, int minute, int second, int millisecond)
     return {2026, 3, 1, hour, minute, second, millisecond};
 }
 
-void RecordingSurface::resize(double widthTwips, double heightTwips)
-{
-    m_Width = widthTwips;
-    m_Height = heightTwips;
-}
-
-void RecordingSurface::record(Op op)
-{
-    op.fore = m_Fore;
-    op.fill = m_Fill;
-    op.back = m_Back;
-    op.penWidth = m_Pen;
-    m_Ops.push_back(std::move(op));
-}
-
-void RecordingSurface::clear()
-{
-    m_Ops.clear();
-    record({Kind::Clear, {}, {}, 0, {}});
-}
-
-void RecordingSurface::circle(TwipsPoint centre, std::int32_t radius)
-{
-    record({Kind::Circle, centre, {}, radius, {}});
-}
-
-void RecordingSurface::line(TwipsPoint from, TwipsPoint to)
-{
-    record({Kind::Line, from, to, 0, {}});
-}
-
-void RecordingSurface::point(TwipsPoint at)
-{
-    record({Kind::Point, at, {}, 0, {}});
-}
-
-TextExtent RecordingSurface::textExtent(const std::string& text)
+TwipsSize FakeClockView::textSize(const std::string& text)
 {
     return {kCharWidth * static_cast<double>(text.size()), kTextHeight};
 }
 
-void RecordingSurface::printText(TwipsPoint topLeft, const std::string& text)
-{
-    record({Kind::Text, topLeft, {}, 0, text});
-}
-
-std::vector<RecordingSurface::Op> RecordingSurface::opsOf(Kind kind) const
-{
-    std::vector<Op> found;
-    std::copy_if(m_Ops.begin(), m_Ops.end(), std::back_inserter(found), [kind](const Op& op) { return op.kind == kind; });
-    return found;
-}
-
-const RecordingSurface::Op* RecordingSurface::textOp(const std::string& text) const
-{
-    const auto it = std::find_if(m_Ops.begin(), m_Ops.end(),
-        [&text](const Op& op) { return op.kind == Kind::Text && op.text == text; });
-    return it == m_Ops.end() ? nullptr : &*it;
-}
-
 ShapeMetrics FakeClockView::shapeMetrics() const
 {
-    return {face.widthTwips(), face.heightTwips(), 15, 15, 0, 0};
+    return {size, TwipsPerPixel{15, 15}, 0, 0};
 }
 
-void FakeClockView::runAlarm(const std::string& caption)
-{
-    alarms.push_back(caption);
-    if (whileAlarmOpen)
-        whileAlarmOpen();
-}
-
-void FakeClockView::runSettingsDialog(ClockSettings& settings)
+void FakeClockView::openSettingsDialog(ClockSettings& settings)
 {
     topMostDuringSettings.push_back(!topMostCalls.empty() && topMostCalls.back());
-    if (whileSettingsOpen)
-        whileSettingsOpen(settings);
+    settingsDialog = &settings;
+}
+
+const FaceText* FakeClockView::numeral(const std::string& label) const
+{
+    const auto& numerals = face.dial.numerals;
+    const auto it = std::find_if(numerals.begin(), numerals.end(), [&label](const FaceText& n) { return n.text == label; });
+    return it == numerals.end() ? nullptr : &*it;
 }
 
 std::optional<std::string> MemoryStore::readText(std::string_view key) const

@@ -9,14 +9,14 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QScreen>
-#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace maruclock {
 
@@ -27,15 +27,15 @@ constexpr double kLargestShareOfScreen = 0.9;
 
 } // namespace
 
-AlarmDialog::AlarmDialog(Beeper& beeper, QWidget* owner)
+AlarmDialog::AlarmDialog(const QString& text, Beeper& beeper, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       m_Beeper(beeper),
       m_Text(new QLabel(tr("お時間です"), this)),
-      m_OkButton(new QPushButton(tr("OK"), this))
+      m_OkButton(new QPushButton(tr("OK"), this)),
+      m_BeepTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmBeep"));
     setWindowTitle(QString());
-    setModal(true);
     m_Text->setObjectName(QStringLiteral("lblCaption"));
     // The user's text as written: never read as markup, which could also load files.
     m_Text->setTextFormat(Qt::PlainText);
@@ -45,20 +45,21 @@ AlarmDialog::AlarmDialog(Beeper& beeper, QWidget* owner)
     m_OkButton->setDefault(true);
     connect(m_OkButton, &QPushButton::clicked, this, &AlarmDialog::confirm);
 
-    m_BeepTimer.setInterval(kBeepIntervalMs);
-    connect(&m_BeepTimer, &QTimer::timeout, this, [this] { m_Beeper.beep(); });
+    m_BeepTimer->setObjectName(QStringLiteral("timBeep"));
+    m_BeepTimer->setInterval(kBeepIntervalMs);
+    connect(m_BeepTimer, &QTimer::timeout, this, [this] { m_Beeper.beep(); });
 
     setStaysOnTop(*this, true);
     keepOutOfTaskbar(*this);
     keepInFrontOf(*this, owner);
+    layOut(text);
 }
 
-void AlarmDialog::run(const QString& text, Beeper& beeper, QWidget* owner)
+void AlarmDialog::showEvent(QShowEvent* event)
 {
-    const std::unique_ptr<AlarmDialog> dialog(new AlarmDialog(beeper, owner));
-    dialog->layOut(text);
-    dialog->m_BeepTimer.start();
-    dialog->exec();
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_Confirmed)
+        m_BeepTimer->start();
 }
 
 TwipsSize AlarmDialog::textSize(const QString& text, int widestPixels) const
@@ -67,23 +68,24 @@ TwipsSize AlarmDialog::textSize(const QString& text, int widestPixels) const
     const QFontMetrics metrics(m_Text->font());
     // Its lines unwrapped where the screen has room for them, wrapped where not.
     const int lineWidth = metrics.boundingRect(QRect(), Qt::AlignCenter, text).width();
-    const int wrapWidth = std::max(qRound(kAlarmClientWidth / tpp.x), std::min(lineWidth, widestPixels));
+    const int wrapWidth = std::max(tpp.wholePixelsX(kAlarmClientWidth), std::min(lineWidth, widestPixels));
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
     // The label keeps a margin of its own on each side.
     const int margin = 2 * m_Text->margin() + 2 * metrics.averageCharWidth();
-    return {(wrapped.width() + margin) * tpp.x, wrapped.height() * tpp.y};
+    return tpp.twips(wrapped.width() + margin, wrapped.height());
 }
 
 void AlarmDialog::layOut(const QString& text)
 {
     const TwipsPerPixel tpp = twipsPerPixel(*this);
     const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const TwipsSize largest{available.width() * kLargestShareOfScreen * tpp.x,
-        available.height() * kLargestShareOfScreen * tpp.y};
-    const AlarmSize size = alarmSizeFor(textSize(text, qRound(largest.width / tpp.x)), largest);
+    const TwipsSize largest
+        = tpp.twips(available.width() * kLargestShareOfScreen, available.height() * kLargestShareOfScreen);
+    const AlarmSize size = alarmSizeFor(textSize(text, tpp.wholePixelsX(largest.width)), largest);
     centreOnScreen(*this, size.client.width, size.client.height);
-    const AlarmLayout layout = layOutAlarm(width() * tpp.x, height() * tpp.y, size.textHeight,
-        kAlarmButtonWidth, kAlarmButtonHeight);
+    const TwipsSize client = tpp.twips(width(), height());
+    const AlarmLayout layout
+        = layOutAlarm(client.width, client.height, size.textHeight, kAlarmButtonWidth, kAlarmButtonHeight);
     m_Text->setGeometry(toPixels(layout.text, tpp));
     m_OkButton->setGeometry(toPixels(layout.button, tpp));
     // The window has no title: assistive technology names it by the alarm text, or
@@ -96,7 +98,7 @@ void AlarmDialog::layOut(const QString& text)
 
 void AlarmDialog::confirm()
 {
-    m_BeepTimer.stop();
+    m_BeepTimer->stop();
     m_Confirmed = true;
     accept();
 }
@@ -110,7 +112,7 @@ void AlarmDialog::reject()
 void AlarmDialog::closeEvent(QCloseEvent* event)
 {
     if (m_Confirmed || programEnding()) {
-        m_BeepTimer.stop();
+        m_BeepTimer->stop();
         event->accept();
     } else {
         event->ignore();

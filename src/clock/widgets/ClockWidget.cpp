@@ -30,14 +30,10 @@ namespace maruclock {
 
 namespace {
 
-// The window as designed, in twips: the client area, its place on the screen, and
-// the caption bar at the client area's top right corner.
-constexpr double kDesignClientWidth = 2775;
-constexpr double kDesignClientHeight = 2535;
-constexpr double kDesignLeft = 6015;
-constexpr double kDesignTop = 6120;
-constexpr double kCaptionBarWidth = 465;
-constexpr double kCaptionBarHeight = 390;
+// The window as designed, in twips: its client area and place on the screen, and
+// the caption bar's size (it sits at the client area's top right corner).
+constexpr TwipsRect kDesignClient{6015, 6120, 2775, 2535};
+constexpr TwipsRect kCaptionBar{0, 0, 465, 390};
 
 // Face that the smallest window leaves beside and below the caption bar (whose close
 // box fills it), to click and drag.
@@ -53,9 +49,6 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
       m_Controller(*this, time, beeper, settings),
       m_DragToMove(new DragToMove(*this)),
       m_CaptionBar(new CaptionBar(this)),
-      // Called from the ticker's socket notifier, which, unlike a timer inside its
-      // own handler, goes on firing in the alarm's modal loop that a tick starts:
-      // the face goes on while the alarm is open.
       m_Ticker([this] { m_Controller.onTick(); }, tickPeriod),
       m_Shape(*this, [this] { update(); })
 {
@@ -70,21 +63,11 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
     updateMinimumSize();
     m_SizeLimit = new DesktopSizeLimit(*this);
 
-    const TwipsPerPixel tpp = twipsPerPixel(*this);
-    setGeometry(qRound(kDesignLeft / tpp.x), qRound(kDesignTop / tpp.y),
-        qRound(kDesignClientWidth / tpp.x) + 2 * kBorder, qRound(kDesignClientHeight / tpp.y) + 2 * kBorder);
+    setGeometry(toPixels(kDesignClient, twipsPerPixel(*this)).adjusted(0, 0, 2 * kBorder, 2 * kBorder));
 
     m_CaptionBar->setObjectName(QStringLiteral("cpbClock"));
     m_CaptionBar->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     connect(m_CaptionBar, &CaptionBar::closeClicked, this, &QWidget::close);
-
-    // Painted and sent at once rather than at the next turn of the event loop: a
-    // tick then takes one turn, without a posted update (an eventfd written, polled
-    // and read) between the tick and the picture.
-    m_Surface.setPresentedCallback([this](const QRect& changed) {
-        repaint(changed.translated(clientRect().topLeft()));
-        m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
-    });
 
     m_ChimeTimer.setInterval(HourlyChime::kIntervalMs);
     m_ChimeTimer.setSingleShot(true);
@@ -97,7 +80,7 @@ void ClockWidget::load()
 {
     m_SavedPlacement = readPlacement(m_SettingsFile, windowPlacement(*this));
     restoreWindowSize(*this, *m_SavedPlacement);
-    updateSurfaceGeometry();
+    updateFaceGeometry();
     placeCaptionBar();
     // The load sets always-on-top first, as a widget flag, and then the first shape,
     // which makes the platform window (the X shape needs it) with that flag.
@@ -109,7 +92,7 @@ void ClockWidget::load()
     // A screen of another density changes the face's size in pixels and twips.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         updateMinimumSize();
-        updateSurfaceGeometry();
+        updateFaceGeometry();
         placeCaptionBar();
         m_Controller.onResize();
     });
@@ -124,19 +107,6 @@ void ClockWidget::unload()
     markProgramEnding();
     m_Ticker.stop();
     m_ChimeTimer.stop();
-    saveSettings();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible())
-            window->close();
-    }
-}
-
-void ClockWidget::unloadAtExit()
-{
-    if (m_Unloaded)
-        return;
-    m_Unloaded = true;
-    markProgramEnding();
     saveSettings();
 }
 
@@ -172,10 +142,8 @@ void ClockWidget::stopCountdown()
 
 void ClockWidget::openSettings()
 {
-    bringToFront();
-    // Runs inside the dialog's own event loop, once it is shown.
-    QTimer::singleShot(0, this, [this] { bringToFront(); });
     m_Controller.onMenuCommand(MenuCommand::Settings);
+    bringToFront();
 }
 
 QRect ClockWidget::clientRect() const
@@ -183,19 +151,16 @@ QRect ClockWidget::clientRect() const
     return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
 }
 
-void ClockWidget::updateSurfaceGeometry()
+void ClockWidget::updateFaceGeometry()
 {
     // No larger than the desktop, even while a window made larger waits to shrink back.
     const QSize face = clientRect().size().boundedTo(maximumSize() - QSize(2 * kBorder, 2 * kBorder));
-    const TwipsPerPixel tpp = twipsPerPixel(*this);
-    m_Surface.setGeometry(face, tpp.x, tpp.y, devicePixelRatioF());
+    m_Face.setGeometry(face, twipsPerPixel(*this), devicePixelRatioF());
 }
 
 QSize ClockWidget::captionBarSize() const
 {
-    // Sized by its design in twips.
-    const TwipsPerPixel tpp = twipsPerPixel(*this);
-    return {qRound(kCaptionBarWidth / tpp.x), qRound(kCaptionBarHeight / tpp.y)};
+    return toPixels(kCaptionBar, twipsPerPixel(*this)).size();
 }
 
 void ClockWidget::updateMinimumSize()
@@ -216,7 +181,7 @@ ShapeMetrics ClockWidget::shapeMetrics() const
 {
     const TwipsPerPixel tpp = twipsPerPixel(*this);
     const QRect client = clientRect();
-    return {client.width() * tpp.x, client.height() * tpp.y, tpp.x, tpp.y, client.left(), client.top()};
+    return {tpp.twips(client.width(), client.height()), tpp, client.left(), client.top()};
 }
 
 void ClockWidget::setRoundShape(const std::optional<PixelRect>& box)
@@ -250,16 +215,34 @@ void ClockWidget::setChimeTimerRunning(bool running)
         m_ChimeTimer.stop();
 }
 
-void ClockWidget::runAlarm(const std::string& text)
+void ClockWidget::showFace(const FaceModel& face)
 {
-    AlarmDialog::run(QString::fromStdString(text), m_Beeper, this);
-    takeKeyboardBack();
+    const QRect changed = m_Face.show(face);
+    if (!changed.isEmpty())
+        update(changed.translated(clientRect().topLeft()));
+    m_ReadoutAccessibility.show(m_Controller.readout(), m_Controller.countdownMinutes() != 0);
 }
 
-void ClockWidget::runSettingsDialog(ClockSettings& settings)
+void ClockWidget::openAlarm(const std::string& text)
 {
-    SettingsDialog::run(settings, this);
-    takeKeyboardBack();
+    auto* alarm = new AlarmDialog(QString::fromStdString(text), m_Beeper, this);
+    alarm->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alarm, &QDialog::finished, this, [this] {
+        m_Controller.onAlarmConfirmed();
+        takeKeyboardBack();
+    });
+    alarm->open();
+}
+
+void ClockWidget::openSettingsDialog(ClockSettings& settings)
+{
+    auto* dialog = new SettingsDialog(settings, m_Pickers, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this] {
+        m_Controller.onSettingsClosed();
+        takeKeyboardBack();
+    });
+    dialog->open();
 }
 
 void ClockWidget::takeKeyboardBack()
@@ -269,11 +252,6 @@ void ClockWidget::takeKeyboardBack()
     // keyboard would then reach nothing of the program.
     if (!m_Unloaded)
         activateWindow();
-}
-
-void ClockWidget::repaintFromSurface()
-{
-    update();
 }
 
 void ClockWidget::closeWindow()
@@ -287,13 +265,16 @@ void ClockWidget::paintEvent(QPaintEvent* event)
     // part of the face that changed.
     QPainter painter(this);
     const QRect client = clientRect();
+    const QRect area = event->rect().translated(-client.topLeft());
     if (m_Shape.translucent()) {
-        const PixelRect& box = *m_Shape.circle();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.translate(client.topLeft());
+        m_Face.paint(painter, area);
+        const PixelRect& box = *m_Shape.circle();
         const QRectF circle(box.x - client.left(), box.y - client.top(), box.width, box.height);
-        painter.drawImage(
-            client.topLeft(), m_RoundFace.cut(m_Surface, circle, event->rect().translated(-client.topLeft())));
+        m_CircleCut.apply(painter, circle, m_Face.deviceSize(), m_Face.devicePixelRatio());
         return;
     }
     // The sizable border, shown in rectangular mode; the round shape cuts it away.
@@ -304,13 +285,13 @@ void ClockWidget::paintEvent(QPaintEvent* event)
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.translate(client.topLeft());
-    m_Surface.paint(painter, event->rect().translated(-client.topLeft()));
+    m_Face.paint(painter, area);
 }
 
 void ClockWidget::resizeEvent(QResizeEvent*)
 {
     m_SizeLimit->enforce();
-    updateSurfaceGeometry();
+    updateFaceGeometry();
     placeCaptionBar();
     m_Controller.onResize();
 }
@@ -318,6 +299,11 @@ void ClockWidget::resizeEvent(QResizeEvent*)
 void ClockWidget::closeEvent(QCloseEvent* event)
 {
     unload();
+    // Every other window of the program goes with the clock, its dialogs among them.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
     event->accept();
 }
 

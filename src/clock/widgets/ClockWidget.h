@@ -1,13 +1,14 @@
 #pragma once
 
-#include "QtFaceSurface.h"
+#include "CircleCut.h"
+#include "FaceImage.h"
 #include "ReadoutAccessibility.h"
-#include "RoundFaceImage.h"
 #include "RoundShape.h"
 #include "clock/ClockController.h"
 #include "clock/ClockView.h"
 #include "platform/widgets/WallClockTicker.h"
 #include "settings/SettingsFile.h"
+#include "settings/widgets/Pickers.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -24,8 +25,8 @@ class DesktopSizeLimit;
 class DragToMove;
 
 // The title-less clock window. It translates window events into ClockController
-// calls and carries out what the controller asks of it; the face is painted into an
-// image that the window only copies on expose.
+// calls and carries out what the controller asks of it: it paints the face the
+// controller computes, and opens its dialogs, which report back when they close.
 class ClockWidget : public QWidget, private ClockView {
 public:
     // settingsFile: this user's settings file, read and written through the window's
@@ -38,14 +39,12 @@ public:
 
     // The load sequence: placement, settings, menu, shape and the first face.
     void load();
-    // The unload sequence: settings written, every other window closed. Runs once.
+    // The unload: the ticks stopped, the settings and the placement written. Runs
+    // once, on closing or at the program's end, also through exit() (Qt's end when
+    // the display goes away), so it touches no window.
     void unload();
     // Writes the settings and the window's placement to the settings file now.
     void saveSettings();
-    // The unload when the program ends without one, through exit() (Qt's end when
-    // the display goes away): the settings are written as unload() writes them; the
-    // display is gone, so no window is touched. Nothing when the unload has run.
-    void unloadAtExit();
 
     const ClockController& controller() const { return m_Controller; }
 
@@ -76,21 +75,24 @@ protected:
 
 private:
     // ClockView
-    FaceSurface& surface() override { return m_Surface; }
+    TwipsSize faceSize() const override { return m_Face.size(); }
+    TwipsSize textSize(const std::string& text) override { return m_Face.textSize(text); }
+    void setFaceFont(const Font& font) override { m_Face.setFont(font); }
+    void showFace(const FaceModel& face) override;
+    void repaintFace() override { update(); }
     ShapeMetrics shapeMetrics() const override;
     void setRoundShape(const std::optional<PixelRect>& box) override;
     void setCaptionBarVisible(bool visible) override;
     void setTopMost(bool topMost) override;
     void setChimeTimerRunning(bool running) override;
-    void runAlarm(const std::string& text) override;
-    void runSettingsDialog(ClockSettings& settings) override;
-    void repaintFromSurface() override;
+    void openAlarm(const std::string& text) override;
+    void openSettingsDialog(ClockSettings& settings) override;
     void closeWindow() override;
 
     // After a dialog: the clock window is active again.
     void takeKeyboardBack();
     QRect clientRect() const;
-    void updateSurfaceGeometry();
+    void updateFaceGeometry();
     QSize captionBarSize() const;
     void placeCaptionBar();
     void updateMinimumSize();
@@ -100,7 +102,8 @@ private:
     SettingsFile& m_SettingsFile;
     GeneralSettingsStore m_Store{m_SettingsFile};
     Beeper& m_Beeper;
-    QtFaceSurface m_Surface;
+    StandardPickers m_Pickers; // of the settings dialog
+    FaceImage m_Face;
     ClockController m_Controller;
     ReadoutAccessibility m_ReadoutAccessibility{*this};
     DragToMove* m_DragToMove;
@@ -112,7 +115,7 @@ private:
     bool m_Unloaded = false;
     std::optional<PixelRect> m_SavedPlacement; // until the load's shape places the window
     RoundShape m_Shape;
-    RoundFaceImage m_RoundFace; // the face cut to the round shape, with a compositor
+    CircleCut m_CircleCut; // for the round shape, with a compositor
 };
 
 } // namespace maruclock

@@ -12,23 +12,29 @@ TwipsPerPixel twipsPerPixel(const QWidget& widget)
     const QScreen* screen = widget.screen();
     if (screen == nullptr || screen->logicalDotsPerInchX() <= 0 || screen->logicalDotsPerInchY() <= 0)
         return {};
-    return {1440.0 / screen->logicalDotsPerInchX(), 1440.0 / screen->logicalDotsPerInchY()};
+    return TwipsPerPixel::atDotsPerInch(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+}
+
+QRect toQRect(const PixelRect& box)
+{
+    return {box.x, box.y, box.width, box.height};
 }
 
 QRect toPixels(const TwipsRect& box, const TwipsPerPixel& tpp)
 {
-    return {qRound(box.x / tpp.x), qRound(box.y / tpp.y), qRound(box.width / tpp.x), qRound(box.height / tpp.y)};
+    return toQRect(tpp.wholePixels(box));
 }
 
 void centreOnScreen(QWidget& dialog, double clientWidthTwips, double clientHeightTwips)
 {
     const TwipsPerPixel tpp = twipsPerPixel(dialog);
-    const QSize client(qRound(clientWidthTwips / tpp.x), qRound(clientHeightTwips / tpp.y));
+    const QSize client(tpp.wholePixelsX(clientWidthTwips), tpp.wholePixelsY(clientHeightTwips));
     const QRect screen = dialog.screen() != nullptr ? dialog.screen()->geometry() : QRect(QPoint(), client);
-    const TwipsRect corner = centredOnScreen(screen.width() * tpp.x, screen.height() * tpp.y,
-        client.width() * tpp.x, client.height() * tpp.y);
+    const TwipsSize screenTwips = tpp.twips(screen.width(), screen.height());
+    const TwipsSize clientTwips = tpp.twips(client.width(), client.height());
+    const TwipsRect corner = centredOnScreen(screenTwips.width, screenTwips.height, clientTwips.width, clientTwips.height);
     dialog.setFixedSize(client);
-    dialog.move(screen.topLeft() + QPoint(qRound(corner.x / tpp.x), qRound(corner.y / tpp.y)));
+    dialog.move(screen.topLeft() + QPoint(tpp.wholePixelsX(corner.x), tpp.wholePixelsY(corner.y)));
 }
 
 } // namespace maruclock

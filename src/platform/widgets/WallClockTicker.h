@@ -23,10 +23,7 @@ namespace maruclock {
 // that is refused, a precise single-shot QTimer armed for the time left to the
 // boundary, which follows a clock change only at its next tick.
 //
-// The next tick is armed before the tick function runs, and the socket notifier
-// goes on firing in an event loop that the tick function starts itself (a modal
-// dialog), so the ticks go on meanwhile; the tick function must bear being called
-// again from within itself then.
+// The next tick is armed before the tick function runs.
 class WallClockTicker {
 public:
     using Tick = std::function<void()>;

@@ -18,7 +18,6 @@
 #include <QPushButton>
 
 #include <limits>
-#include <memory>
 
 namespace maruclock {
 
@@ -48,22 +47,11 @@ SettingsForm::Swatch swatchAt(std::size_t index)
 
 } // namespace
 
-bool SettingsDialog::run(ClockSettings& settings, QWidget* owner)
-{
-    StandardPickers pickers;
-    return run(settings, pickers, owner);
-}
-
 bool SettingsDialog::run(ClockSettings& settings, Pickers& pickers, QWidget* owner)
 {
-    // Every call works on a freshly made dialog, filled from the settings.
-    const std::unique_ptr<SettingsDialog> dialog(new SettingsDialog(settings, pickers, owner));
-    dialog->layOut();
-    dialog->fill();
-    // The first control in the dialog's order, not the first one that can be typed in.
-    dialog->m_Swatches[0]->setFocus();
-    dialog->exec();
-    return dialog->m_Confirmed;
+    SettingsDialog dialog(settings, pickers, owner);
+    dialog.exec();
+    return dialog.m_Confirmed;
 }
 
 SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner)
@@ -139,6 +127,10 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
 
     keepOutOfTaskbar(*this);
     keepInFrontOf(*this, owner);
+    layOut();
+    fill();
+    // The first control in the dialog's order, not the first one that can be typed in.
+    m_Swatches[0]->setFocus();
 }
 
 void SettingsDialog::layOut()

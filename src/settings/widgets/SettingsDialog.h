@@ -34,15 +34,15 @@ class SettingsDialog : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(SettingsDialog)
 
 public:
-    // Shows the dialog modally with the toolkit's pickers, in front of owner (if
-    // any); true when closed with OK.
-    static bool run(ClockSettings& settings, QWidget* owner = nullptr);
-    // The same with the given pickers.
+    // A dialog filled from settings, in front of owner (if any), to be shown with
+    // open(); the pickers must outlive it.
+    SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner = nullptr);
+
+    // Shows a new dialog modally and returns once it has closed: true when closed
+    // with OK.
     static bool run(ClockSettings& settings, Pickers& pickers, QWidget* owner = nullptr);
 
 private:
-    SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner);
-
     void layOut();
     void fill();
     void showSwatch(SettingsForm::Swatch which);

@@ -106,7 +106,7 @@ int runProgram(int argc, char** argv)
     // load on there is something to save then.
     const SaveAtExit saveAtExit([&clock] {
         endOfProgram();
-        clock.unloadAtExit();
+        clock.unload();
     });
     clock.show();
     const CommandServer server(name, [&commands](const ClockCommand& c) { return commands.accept(c); });

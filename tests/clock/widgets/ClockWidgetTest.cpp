@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace maruclock::test {
 namespace {
@@ -45,12 +44,16 @@ protected:
         action->trigger();
     }
 
-    // Moves the fake clock on and lets the window's tick see it.
-    void advance(std::int64_t milliseconds)
+    // Moves the fake clock on and waits for the window's tick to show it: the face
+    // changes, at least its second hand.
+    void advance(ClockWidget& clock, std::int64_t milliseconds)
     {
+        const QImage before = clock.grab().toImage();
         time.advance(milliseconds);
-        QTest::qWait(250);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock.grab().toImage() != before; }, kDeadlineMs)) << "no tick";
     }
+
+    static constexpr int kDeadlineMs = 10'000;
 
     QTemporaryDir config;
     ClockSettings settings;
@@ -58,45 +61,63 @@ protected:
     CountingBeeper beeper;
 };
 
-TEST_F(ClockWidgetTest, TheFaceGoesOnWhileTheAlarmIsOpen)
+AlarmDialog* openAlarm()
+{
+    return dynamic_cast<AlarmDialog*>(QApplication::activeModalWidget());
+}
+
+// Whether Qt holds a window's input back for a modal dialog, as it tells the window.
+class BlockedWatch : public QObject {
+public:
+    explicit BlockedWatch(QWidget& window) { window.installEventFilter(this); }
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+            blocked = event->type() == QEvent::WindowBlocked;
+        return false;
+    }
+};
+
+TEST_F(ClockWidgetTest, TheAlarmIsModalToTheClockWhoseFaceGoesOnUntilOk)
 {
     writeSettings("[General]\nTimer1=1\n");
     SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    // Ticks every 100 ms of the wall clock: the fake clock runs faster than the real one.
+    // Ticks every 100 ms of the wall clock, so that a move of the fake clock shows soon.
     ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
     clock.load();
     clock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
+    const BlockedWatch input(clock);
     chooseMenuItem(clock, 4);
     ASSERT_EQ(clock.controller().countdownMinutes(), 1);
 
-    std::vector<std::string> readoutsWhileOpen;
-    std::vector<QImage> facesWhileOpen;
-    // The fake clock moves on one second every 150 ms of real time.
-    QTimer clockHand;
-    QObject::connect(&clockHand, &QTimer::timeout, [&] {
-        time.advance(1000);
-        if (QApplication::activeModalWidget() != nullptr) {
-            readoutsWhileOpen.push_back(clock.controller().readout());
-            facesWhileOpen.push_back(clock.grab().toImage());
-        }
-    });
-    clockHand.start(150);
-    QTimer::singleShot(60 * 150 + 1500, [&] {
-        auto* alarm = dynamic_cast<AlarmDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(alarm, nullptr) << "no alarm open";
-        alarm->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-    });
-    QTimer::singleShot(60 * 150 + 2000, [] { QApplication::exit(); });
-    QApplication::exec();
+    advance(clock, 59'000);
+    EXPECT_EQ(openAlarm(), nullptr);
+    time.advance(1'000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlarm() != nullptr; }, kDeadlineMs)) << "no alarm open";
+    AlarmDialog& alarm = *openAlarm();
+    EXPECT_EQ(alarm.windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(clock.controller().alarmOpen());
+    EXPECT_TRUE(input.blocked) << "the clock takes input while the alarm is open";
 
-    // The face was repainted every second (the second hand moved on), its read-out
-    // staying at zero.
-    ASSERT_GE(readoutsWhileOpen.size(), 5u);
-    EXPECT_NE(facesWhileOpen.front(), facesWhileOpen.back());
-    for (const std::string& readout : readoutsWhileOpen)
-        EXPECT_EQ(readout, "0");
-    EXPECT_GT(beeper.beeps, 0);
+    // The face is repainted every second (the second hand moves on), its read-out
+    // staying at zero, and the alarm beeps.
+    for (int second = 1; second <= 3; ++second) {
+        advance(clock, 1000);
+        EXPECT_EQ(clock.controller().readout(), "0");
+        EXPECT_EQ(openAlarm(), &alarm);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return beeper.beeps > 0; }, kDeadlineMs)) << "no beep";
+
+    alarm.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_FALSE(clock.controller().alarmOpen());
     EXPECT_EQ(clock.controller().countdownMinutes(), 0);
+    EXPECT_FALSE(input.blocked);
+    advance(clock, 1000);
+    EXPECT_EQ(clock.controller().readout(), "10:01");
     clock.close();
 }
 
@@ -108,19 +129,20 @@ TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
     ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
     clock.load();
     clock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&clock);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:00"));
     EXPECT_EQ(window->text(QAccessible::Description), QStringLiteral("時刻"));
-    advance(59'000);
+    advance(clock, 59'000);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:00"));
-    advance(1'000);
+    advance(clock, 1'000);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:01"));
 
     chooseMenuItem(clock, 4); // the one-minute countdown
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("60"));
     EXPECT_EQ(window->text(QAccessible::Description), QStringLiteral("残り秒数"));
-    advance(1'000);
+    advance(clock, 1'000);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("59"));
     chooseMenuItem(clock, 7); // stop
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("10:01"));
@@ -163,15 +185,13 @@ TEST_F(ClockWidgetTest, MenuFromTheKeyboardStartsAtItsFirstItemEscapeClosesItAnd
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), clock.mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(&clock, &menuKey);
     ASSERT_TRUE(menu->isVisible());
-    bool settingsOpened = false;
-    QTimer::singleShot(100, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        settingsOpened = dialog != nullptr && dialog->objectName() == QLatin1String("frmSet");
-        if (dialog != nullptr)
-            dialog->reject();
-    });
     QTest::keyClick(menu, Qt::Key_Return);
-    EXPECT_TRUE(settingsOpened);
+    const auto settingsDialog = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsDialog() != nullptr; }, kDeadlineMs));
+    EXPECT_EQ(settingsDialog()->objectName(), QStringLiteral("frmSet"));
+    EXPECT_TRUE(clock.controller().settingsOpen());
+    settingsDialog()->reject();
+    EXPECT_FALSE(clock.controller().settingsOpen());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&clock));
     clock.close();
 }
