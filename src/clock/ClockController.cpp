@@ -193,8 +193,6 @@ std::optional<std::int64_t> ClockController::drawFace(const LocalDateTime& now)
 
 void ClockController::applyShape()
 {
-    // The colours that go with the shape (the window's background, the edge circle's
-    // fill) are the face's own.
     m_View.setFaceFont(m_Settings.font);
     m_View.setRoundShape(m_Round ? std::optional(inscribedCircle(m_View.shapeMetrics())) : std::nullopt);
 }

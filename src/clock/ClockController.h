@@ -51,7 +51,7 @@ public:
     std::int16_t minuteDivisions() const { return m_Countdown.minuteDivisions(); }
     // The running countdown's length in minutes; 0 in clock mode.
     std::int16_t countdownMinutes() const { return m_Countdown.minutes(); }
-    // A dialog of the clock is open, waiting for the user.
+    // The alarm is open, waiting for the user to confirm it.
     bool alarmOpen() const { return m_AlarmTrigger.alarmOpen(); }
     bool settingsOpen() const { return m_SettingsOpen; }
     // The read-out of the last face: "hh:mm", or the remaining seconds.
@@ -63,7 +63,8 @@ private:
     void refreshFace(const LocalDateTime& now);
     // One picture of the face at now; the remaining seconds it shows in countdown mode.
     std::optional<std::int64_t> drawFace(const LocalDateTime& now);
-    // The font, colours and outline of the window for the current mode.
+    // The window's font and outline for the current mode; the colours that go with
+    // the mode (the window's background, the edge circle's fill) are the face's.
     void applyShape();
 
     void toggleTopMost();

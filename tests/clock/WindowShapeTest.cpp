@@ -7,6 +7,19 @@
 namespace maruclock {
 namespace {
 
+// Twips become whole pixels rounded half to even, as every rounding of the clock.
+TEST(TwipsPerPixelTest, WholePixelsRoundHalfToEven)
+{
+    const TwipsPerPixel at96{15, 15};
+    EXPECT_EQ(at96.wholePixels({6015, 6120, 2775, 2535}), (PixelRect{401, 408, 185, 169}));
+    const TwipsPerPixel at120 = TwipsPerPixel::atDotsPerInch(120, 120); // 12 twips per pixel
+    EXPECT_EQ(at120.wholePixelsX(4110), 342); // 342.5
+    EXPECT_EQ(at120.wholePixelsY(4122), 344); // 343.5
+    EXPECT_EQ(at120.wholePixelsX(-30), -2);   // -2.5
+    EXPECT_EQ(at120.twips(10, 20), (TwipsSize{120, 240}));
+    EXPECT_DOUBLE_EQ(at120.dotsPerInchY(), 120);
+}
+
 TEST(WindowShapeTest, InscribedCircleOfTheClientArea)
 {
     struct Case { const char* what; ShapeMetrics metrics; PixelRect box; };

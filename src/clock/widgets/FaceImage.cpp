@@ -66,8 +66,7 @@ void FaceImage::setGeometry(QSize logicalSize, const TwipsPerPixel& tpp, double 
     m_Tpp = tpp;
     m_DevicePixelRatio = devicePixelRatio;
     setResolution(m_MeasuringDevice, m_Tpp);
-    m_TextSizes.clear();
-    m_TextBounds.clear();
+    m_Texts.clear();
     m_Stale = QRect(QPoint(0, 0), deviceSize());
 }
 
@@ -78,8 +77,7 @@ void FaceImage::setFont(const Font& font)
         return;
     m_Font = qtFont;
     m_FontSet = true;
-    m_TextSizes.clear();
-    m_TextBounds.clear();
+    m_Texts.clear();
     m_Stale = QRect(QPoint(0, 0), deviceSize());
 }
 
@@ -93,16 +91,27 @@ QSize FaceImage::deviceSize() const
     return (QSizeF(m_LogicalSize) * m_DevicePixelRatio).toSize();
 }
 
-TwipsSize FaceImage::textSize(const std::string& text)
+const FaceImage::TextMetrics& FaceImage::metricsOf(const std::string& text) const
 {
-    if (const auto known = m_TextSizes.find(text); known != m_TextSizes.end())
+    if (const auto known = m_Texts.find(text); known != m_Texts.end())
         return known->second;
     const QFontMetricsF metrics(m_Font, &m_MeasuringDevice);
-    const TwipsSize size = m_Tpp.twips(metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height());
-    if (m_TextSizes.size() >= kMaxKeptTexts)
-        m_TextSizes.clear();
-    m_TextSizes.emplace(text, size);
-    return size;
+    const QString qtText = QString::fromStdString(text);
+    const QRectF advance(0, 0, metrics.horizontalAdvance(qtText), metrics.height());
+    // The ink, which italics and some glyphs carry past the advance, and the advance
+    // box; with room for hinting and antialiasing.
+    const QRectF ink = metrics.boundingRect(qtText).translated(0, metrics.ascent());
+    const double margin = 2 + metrics.height() / 4;
+    if (m_Texts.size() >= kMaxKeptTexts)
+        m_Texts.clear();
+    const TextMetrics measured{m_Tpp.twips(advance.width(), advance.height()),
+        ink.united(advance).adjusted(-margin, -margin, margin, margin)};
+    return m_Texts.emplace(text, measured).first->second;
+}
+
+TwipsSize FaceImage::textSize(const std::string& text)
+{
+    return metricsOf(text).size;
 }
 
 QPointF FaceImage::toPixels(TwipsPoint p) const
@@ -162,20 +171,7 @@ QRect FaceImage::boundsOf(TwipsPoint dot) const
 
 QRect FaceImage::boundsOf(const FaceText& text) const
 {
-    auto known = m_TextBounds.find(text.text);
-    if (known == m_TextBounds.end()) {
-        // The ink, which italics and some glyphs carry past the advance, and the
-        // advance box; with room for hinting and antialiasing.
-        const QFontMetricsF metrics(m_Font, &m_MeasuringDevice);
-        const QString qtText = QString::fromStdString(text.text);
-        const QRectF ink = metrics.boundingRect(qtText).translated(0, metrics.ascent());
-        const QRectF advance(0, 0, metrics.horizontalAdvance(qtText), metrics.height());
-        const double margin = 2 + metrics.height() / 4;
-        if (m_TextBounds.size() >= kMaxKeptTexts)
-            m_TextBounds.clear();
-        known = m_TextBounds.emplace(text.text, ink.united(advance).adjusted(-margin, -margin, margin, margin)).first;
-    }
-    return deviceBounds(known->second.translated(toPixels(text.topLeft)));
+    return deviceBounds(metricsOf(text.text).bounds.translated(toPixels(text.topLeft)));
 }
 
 QRect FaceImage::boundsOf(const std::optional<FaceText>& text) const

@@ -56,6 +56,12 @@ public:
     double devicePixelRatio() const { return m_DevicePixelRatio; }
 
 private:
+    struct TextMetrics {
+        TwipsSize size; // the advance and the font's height
+        QRectF bounds;  // the pixels it can touch, from its top-left corner (generous)
+    };
+    const TextMetrics& metricsOf(const std::string& text) const;
+
     QPointF toPixels(TwipsPoint p) const;
     // A hand's tip or centre moved to where a line of its pen comes out crisp.
     QPointF alignedForPen(QPointF p, int penWidth) const;
@@ -87,8 +93,7 @@ private:
     // By text, in the current font and resolution: shaping the dozen texts of every
     // picture is most of what computing a face costs.
     static constexpr std::size_t kMaxKeptTexts = 256;
-    std::unordered_map<std::string, TwipsSize> m_TextSizes;
-    mutable std::unordered_map<std::string, QRectF> m_TextBounds; // from the top-left corner
+    mutable std::unordered_map<std::string, TextMetrics> m_Texts;
 
     FaceModel m_Face;
     bool m_HaveFace = false;

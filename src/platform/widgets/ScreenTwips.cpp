@@ -15,14 +15,10 @@ TwipsPerPixel twipsPerPixel(const QWidget& widget)
     return TwipsPerPixel::atDotsPerInch(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
 }
 
-QRect toQRect(const PixelRect& box)
-{
-    return {box.x, box.y, box.width, box.height};
-}
-
 QRect toPixels(const TwipsRect& box, const TwipsPerPixel& tpp)
 {
-    return toQRect(tpp.wholePixels(box));
+    const PixelRect pixels = tpp.wholePixels(box);
+    return {pixels.x, pixels.y, pixels.width, pixels.height};
 }
 
 void centreOnScreen(QWidget& dialog, double clientWidthTwips, double clientHeightTwips)

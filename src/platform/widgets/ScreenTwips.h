@@ -12,8 +12,6 @@ namespace maruclock {
 // screen's logical DPI; a screen that reports none counts as 96 DPI.
 TwipsPerPixel twipsPerPixel(const QWidget& widget);
 
-QRect toQRect(const PixelRect& box);
-
 // A box in twips as whole pixels of the widget's screen.
 QRect toPixels(const TwipsRect& box, const TwipsPerPixel& tpp);
 
