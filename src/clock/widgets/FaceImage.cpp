@@ -143,6 +143,12 @@ QRect FaceImage::deviceBounds(const QRectF& logical) const
     return QRectF(logical.topLeft() * dpr, logical.bottomRight() * dpr).toAlignedRect();
 }
 
+QRectF FaceImage::toLogical(const QRect& device) const
+{
+    const double dpr = m_DevicePixelRatio;
+    return {device.x() / dpr, device.y() / dpr, device.width() / dpr, device.height() / dpr};
+}
+
 QRect FaceImage::boundsOf(const FaceDial& dial) const
 {
     if (!dial.edge)
@@ -217,10 +223,7 @@ QRect FaceImage::show(const FaceModel& face)
     m_Face = face;
     m_HaveFace = true;
     const QRect changed = (m_Stale | secondHand) & whole;
-    if (changed.isEmpty())
-        return {};
-    const double dpr = m_DevicePixelRatio;
-    return QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr, changed.height() / dpr).toAlignedRect();
+    return changed.isEmpty() ? QRect() : toLogical(changed).toAlignedRect();
 }
 
 bool FaceImage::fillsAlone(const FaceDial& dial, const QRect& area) const
@@ -281,12 +284,10 @@ void FaceImage::paintStill()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(m_Font);
-    if (!whole) {
-        // In device-independent pixels; the paint engine maps it back to exactly
-        // area's device pixels.
-        const double dpr = m_DevicePixelRatio;
-        painter.setClipRect(QRectF(area.x() / dpr, area.y() / dpr, area.width() / dpr, area.height() / dpr));
-    }
+    // In device-independent pixels; the paint engine maps it back to exactly area's
+    // device pixels.
+    if (!whole)
+        painter.setClipRect(toLogical(area));
     if (dial.edge && !fillOnly && reaches(boundsOf(dial))) {
         painter.setPen(roundPen(dial.edge->outline, FaceModel::kEdgePenPx));
         painter.setBrush(toQColor(dial.edge->fill));
@@ -329,9 +330,7 @@ void FaceImage::paint(QPainter& painter, const QRect& area)
     // by span, at twice the cost.
     painter.setClipRect(area, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double dpr = m_DevicePixelRatio;
-    const QRect device = QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
-    if (boundsOf(*m_Face.secondHand, m_Face.dial.centre).intersects(device))
+    if (boundsOf(*m_Face.secondHand, m_Face.dial.centre).intersects(deviceBounds(area)))
         paintHand(painter, *m_Face.secondHand);
 }
 

@@ -65,8 +65,10 @@ private:
     QPointF toPixels(TwipsPoint p) const;
     // A hand's tip or centre moved to where a line of its pen comes out crisp.
     QPointF alignedForPen(QPointF p, int penWidth) const;
-    // The device pixels a part of the face can touch (generous).
+    // The device pixels that a rectangle (device-independent pixels) touches.
     QRect deviceBounds(const QRectF& logical) const;
+    QRectF toLogical(const QRect& device) const;
+    // The device pixels a part of the face can touch (generous).
     QRect boundsOf(const FaceDial& dial) const; // of its edge circle
     QRect boundsOf(const FaceHand& hand, TwipsPoint centre) const;
     QRect boundsOf(const std::optional<FaceHand>& hand, TwipsPoint centre) const;
