@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTimer>
 
 #include <cstdio>
 #include <vector>
@@ -99,19 +98,12 @@ void expectSettingsDialogFits(const char* language)
 void expectAlarmFits(const char* language)
 {
     NoBeeper beeper;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* alarm = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (alarm == nullptr)
-            return;
-        shown = true;
-        const TwipsPerPixel tpp = twipsPerPixel(*alarm);
-        EXPECT_EQ(alarm->size(), QSize(qRound(kAlarmClientWidth / tpp.x), qRound(kAlarmClientHeight / tpp.y)));
-        expectCaptionsFit(*alarm, {"cmdOK"}, language);
-        child<QAbstractButton>(*alarm, "cmdOK").click();
-    });
-    AlarmDialog::run(QString(), beeper);
-    EXPECT_TRUE(shown);
+    AlarmDialog alarm(QString(), beeper);
+    alarm.open();
+    const TwipsPerPixel tpp = twipsPerPixel(alarm);
+    EXPECT_EQ(alarm.size(), QSize(qRound(kAlarmClientWidth / tpp.x), qRound(kAlarmClientHeight / tpp.y)));
+    expectCaptionsFit(alarm, {"cmdOK"}, language);
+    child<QAbstractButton>(alarm, "cmdOK").click();
 }
 
 // The languages are those found when the test runs, so that a new translation is

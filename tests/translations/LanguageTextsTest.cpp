@@ -17,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace maruclock::test {
 namespace {
@@ -163,19 +162,13 @@ TEST_P(LanguageTextsTest, TheAlarm)
         {QStringLiteral("お茶が入りました"), QStringLiteral("お茶が入りました")},
     };
     for (const auto& [text, name] : cases) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* alarm = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (alarm == nullptr)
-                return;
-            shown = true;
-            EXPECT_EQ(accessibleName(*alarm), name);
-            QPushButton& ok = child<QPushButton>(*alarm, "cmdOK");
-            EXPECT_EQ(ok.text(), spoken("OK", "OK"));
-            ok.click();
-        });
-        AlarmDialog::run(text, beeper);
-        EXPECT_TRUE(shown);
+        AlarmDialog alarm(text, beeper);
+        alarm.open();
+        EXPECT_EQ(accessibleName(alarm), name);
+        QPushButton& ok = child<QPushButton>(alarm, "cmdOK");
+        EXPECT_EQ(ok.text(), spoken("OK", "OK"));
+        ok.click();
+        EXPECT_FALSE(alarm.isVisible());
     }
 }
 
