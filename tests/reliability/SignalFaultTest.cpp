@@ -116,7 +116,6 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftNeverLetsTwoClocksRun)
     // Where there is no /run/user the cases of a runtime folder are left out: the
     // test makes no folder of the machine's.
     const bool runUserExists = QFileInfo(QStringLiteral("/run/user")).isDir();
-    const QString programFolder = QFileInfo(ClockProcess::binary()).absolutePath();
     const auto ownedByOther = [](const std::string& path) { ASSERT_EQ(::chown(path.c_str(), kOther, kOther), 0); };
     const auto makeFolder = [](const std::string& path, mode_t mode) {
         ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
@@ -152,9 +151,10 @@ TEST_F(LockFallbackTest, WhatAnotherUserLeftNeverLetsTwoClocksRun)
         SCOPED_TRACE(c.what);
         if (c.makesRuntimeFolder && !runUserExists)
             continue;
-        // The program's build tree (the executable, and its translations beside it)
-        // may itself lie under /tmp.
-        const TmpfsMount tmp(QStringLiteral("/tmp"), "mode=1777", {programFolder + QStringLiteral("/..")});
+        // The source and build trees (the program, its translations, the sanitizers'
+        // suppressions) may themselves lie under /tmp.
+        const TmpfsMount tmp(QStringLiteral("/tmp"), "mode=1777",
+            {QStringLiteral(MARUCLOCK_SOURCE_DIR), QStringLiteral(MARUCLOCK_BINARY_DIR)});
         std::optional<TmpfsMount> runUser;
         if (runUserExists)
             runUser.emplace(QStringLiteral("/run/user"), "mode=0755");
