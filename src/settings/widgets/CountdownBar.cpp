@@ -1,6 +1,5 @@
 #include "CountdownBar.h"
 
-#include "settings/CountdownBarKeys.h"
 #include "settings/SettingsLimits.h"
 
 #include <QAccessible>
@@ -15,20 +14,30 @@ namespace maruclock {
 
 namespace {
 
-std::optional<CountdownBarKey> barKey(const QKeyEvent& event)
+// Every step of the bar, by a key, an arrow or a click in the trough, is one
+// minute: a page is a step, so that every length can be reached from either side.
+constexpr int kStepMinutes = 1;
+
+// Where a key moves the bar; nothing for a key that goes on to the dialog.
+std::optional<int> positionAfterKey(const QKeyEvent& event, const QScrollBar& bar)
 {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return std::nullopt;
     switch (event.key()) {
-    case Qt::Key_Left: return CountdownBarKey::Left;
-    case Qt::Key_Right: return CountdownBarKey::Right;
-    case Qt::Key_Up: return CountdownBarKey::Up;
-    case Qt::Key_Down: return CountdownBarKey::Down;
-    case Qt::Key_PageUp: return CountdownBarKey::PageUp;
-    case Qt::Key_PageDown: return CountdownBarKey::PageDown;
-    case Qt::Key_Home: return CountdownBarKey::Home;
-    case Qt::Key_End: return CountdownBarKey::End;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        return bar.value() - kStepMinutes;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return bar.value() + kStepMinutes;
+    case Qt::Key_Home:
+        return bar.minimum();
+    case Qt::Key_End:
+        return bar.maximum();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -56,7 +65,7 @@ public:
     void setCurrentValue(const QVariant& value) override { bar()->choose(value.toInt()); }
     QVariant maximumValue() const override { return bar()->maximum(); }
     QVariant minimumValue() const override { return bar()->minimum(); }
-    QVariant minimumStepSize() const override { return kCountdownBarStep; }
+    QVariant minimumStepSize() const override { return kStepMinutes; }
 
 private:
     CountdownBar* bar() const { return static_cast<CountdownBar*>(widget()); }
@@ -77,7 +86,7 @@ CountdownBar::CountdownBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
     Q_UNUSED(installed);
 
     setRange(kMinimumCountdownMinutes, kMaximumCountdownMinutes);
-    setSingleStep(kCountdownBarStep);
+    setSingleStep(kStepMinutes);
     // The page step stays Qt's, since it sets the thumb's length; onAction makes a
     // page one minute.
     setFocusPolicy(Qt::StrongFocus);
@@ -102,25 +111,25 @@ void CountdownBar::choose(int position)
 void CountdownBar::onAction(int action)
 {
     // Called with the position already moved and the value not yet: a page step is
-    // taken back to one minute from the value.
+    // taken back to one minute from the value (setSliderPosition keeps it in range).
     if (action == SliderPageStepAdd)
-        setSliderPosition(positionAfterKey(CountdownBarKey::PageUp, value()));
+        setSliderPosition(value() + kStepMinutes);
     else if (action == SliderPageStepSub)
-        setSliderPosition(positionAfterKey(CountdownBarKey::PageDown, value()));
+        setSliderPosition(value() - kStepMinutes);
     if (action != SliderNoAction)
         emit chosen(sliderPosition());
 }
 
 void CountdownBar::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<CountdownBarKey> key = barKey(*event);
-    if (!key) {
+    const std::optional<int> position = positionAfterKey(*event, *this);
+    if (!position) {
         // Enter, Escape and Tab go on to the dialog.
         event->ignore();
         return;
     }
     event->accept();
-    choose(positionAfterKey(*key, value()));
+    choose(*position);
 }
 
 void CountdownBar::paintEvent(QPaintEvent* event)

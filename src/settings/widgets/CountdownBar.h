@@ -5,9 +5,10 @@
 namespace maruclock {
 
 // A countdown scroll bar of the settings dialog (0..60 minutes): a tab stop that
-// steps one minute for every key, arrow and click in the trough (see
-// CountdownBarKeys). Qt's own horizontal bar (6.4) steps ten for a page and the
-// trough, and has every arrow key and both page keys the other way round: Left,
+// steps one minute for every key, arrow and click in the trough. Left, Down and
+// Page Down make the countdown a minute shorter, Right, Up and Page Up a minute
+// longer, Home 0 and End 60. Qt's own horizontal bar (6.4) steps ten for a page and
+// the trough, and has every arrow key and both page keys the other way round: Left,
 // Down and Page Down lengthen there.
 //
 // Every action of the user on the bar is reported by chosen(), also one that leaves
