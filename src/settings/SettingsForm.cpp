@@ -56,11 +56,6 @@ void SettingsForm::pickColour(Swatch which, Colour picked)
     colour(which) = picked;
 }
 
-double SettingsForm::samplePoints() const
-{
-    return shownPoints(m_Font.points);
-}
-
 void SettingsForm::pickFont(const Font& font)
 {
     const double points = font.points > 0 ? font.points : m_Font.points;

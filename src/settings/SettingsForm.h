@@ -34,9 +34,8 @@ public:
     // The colour picker chose colour for a swatch.
     void pickColour(Swatch which, Colour colour);
 
-    // The font being edited, and the size at which the sample shows it.
+    // The font being edited, which the sample shows.
     const Font& font() const { return m_Font; }
-    double samplePoints() const;
     // The font picker chose font; a size of zero or less (one not given in points)
     // leaves the size being edited.
     void pickFont(const Font& font);

@@ -84,7 +84,7 @@ void expectSettingsDialogFits(const char* language)
 {
     ClockSettings settings = distinctSettings();
     FakePickers pickers;
-    whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [language](QDialog& d) {
+    whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [language](QDialog& d) {
         const TwipsPerPixel tpp = twipsPerPixel(d);
         EXPECT_EQ(d.size(), QSize(qRound(kSettingsDialogWidth / tpp.x), qRound(kSettingsDialogHeight / tpp.y)));
         expectCaptionsFit(d,

@@ -58,7 +58,7 @@ TEST_P(LanguageTextsTest, TheSettingsDialog)
 {
     ClockSettings settings = distinctSettings();
     FakePickers pickers;
-    whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [this](QDialog& d) {
+    whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [this](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), spoken("設定", "Settings"));
         EXPECT_EQ(accessibleName(d), d.windowTitle());
         const struct {
@@ -122,7 +122,7 @@ TEST_P(LanguageTextsTest, TheFontSamplesStyles)
     ClockSettings settings = distinctSettings();
     settings.font = {"DejaVu Sans", 10, true, true};
     FakePickers pickers;
-    whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [this](QDialog& d) {
+    whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [this](QDialog& d) {
         EXPECT_EQ(accessibleName(child<QWidget>(d, "lblFont")),
             spoken("フォント DejaVu Sans 10 太字 斜体", "Font DejaVu Sans 10 Bold Italic"));
         d.reject();

@@ -47,13 +47,6 @@ SettingsForm::Swatch swatchAt(std::size_t index)
 
 } // namespace
 
-bool SettingsDialog::run(ClockSettings& settings, Pickers& pickers, QWidget* owner)
-{
-    SettingsDialog dialog(settings, pickers, owner);
-    dialog.exec();
-    return dialog.m_Confirmed;
-}
-
 SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_Settings(settings),
@@ -196,7 +189,7 @@ void SettingsDialog::showCountdownLength(int index)
 void SettingsDialog::pickColour(SettingsForm::Swatch which)
 {
     const std::optional<QColor> chosen = m_Pickers.pickColour(toQColor(m_Form.swatch(which).background), this);
-    if (!chosen || !chosen->isValid())
+    if (!chosen)
         return;
     m_Form.pickColour(which, fromQColor(*chosen));
     showSwatch(which);
@@ -220,7 +213,6 @@ void SettingsDialog::moveScrollBar(int index, int value)
 void SettingsDialog::confirm()
 {
     m_Form.storeInto(m_Settings);
-    m_Confirmed = true;
     accept();
 }
 

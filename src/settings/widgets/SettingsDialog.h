@@ -35,12 +35,8 @@ class SettingsDialog : public QDialog {
 
 public:
     // A dialog filled from settings, in front of owner (if any), to be shown with
-    // open(); the pickers must outlive it.
+    // open(); the pickers must outlive it. Its result is Accepted when closed with OK.
     SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidget* owner = nullptr);
-
-    // Shows a new dialog modally and returns once it has closed: true when closed
-    // with OK.
-    static bool run(ClockSettings& settings, Pickers& pickers, QWidget* owner = nullptr);
 
 private:
     void layOut();
@@ -57,7 +53,6 @@ private:
     ClockSettings& m_Settings;
     Pickers& m_Pickers;
     SettingsForm m_Form;
-    bool m_Confirmed = false;
 
     std::array<PickerLabel*, SettingsForm::kSwatchCount> m_Swatches;
     PickerLabel* m_FontSample;

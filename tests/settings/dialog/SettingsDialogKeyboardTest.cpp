@@ -64,7 +64,7 @@ class KeyboardTest : public ::testing::Test {
 protected:
     bool show(const std::function<void(QDialog&)>& whileOpen)
     {
-        return whileModal<bool>([this] { return SettingsDialog::run(settings, pickers); }, whileOpen);
+        return whileModal<bool>([this] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, whileOpen);
     }
 
     ClockSettings settings = distinctSettings();

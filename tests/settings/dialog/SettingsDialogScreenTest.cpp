@@ -146,7 +146,7 @@ TEST(SettingsDialogOnScreenTest, ShowsReadableJapaneseAndSwatchColoursAndIsTreat
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [](QDialog& d) {
         waitUntilManaged(d);
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         EXPECT_TRUE(screen.save(QStringLiteral("settings-dialog.png")));
@@ -219,7 +219,7 @@ TEST(SettingsDialogOnScreenTest, KeysFromTheXServerReachThePickersAndTheBarsAndE
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [&](QDialog& d) {
         waitUntilManaged(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         // The first swatch has the focus: Space opens its picker (which cancels).
@@ -245,7 +245,7 @@ TEST(SettingsDialogOnScreenTest, EnterAtOnceIsOkThoughTheFirstSwatchHasTheFocus)
 {
     ClockSettings settings = shownSettings();
     FakePickers pickers;
-    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [&](QDialog& d) {
         waitUntilManaged(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         ASSERT_EQ(QApplication::focusWidget(), &child<QLabel>(d, "lblColor0"));
@@ -266,7 +266,7 @@ TEST(SettingsDialogOnScreenTest, LabelFollowsTheThumbWhileItIsDragged)
     ClockSettings settings = shownSettings();
     FakePickers pickers;
     int dragged = -1;
-    const bool confirmed = whileModal<bool>([&] { return SettingsDialog::run(settings, pickers); }, [&dragged](QDialog& d) {
+    const bool confirmed = whileModal<bool>([&] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, [&dragged](QDialog& d) {
         waitUntilManaged(d);
         QScrollBar& bar = child<QScrollBar>(d, "hsbTimer0");
         const QLabel& label = child<QLabel>(d, "lblTimer0");

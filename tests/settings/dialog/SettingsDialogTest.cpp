@@ -51,7 +51,7 @@ class SettingsDialogTest : public ::testing::Test {
 protected:
     bool show(const std::function<void(QDialog&)>& whileOpen)
     {
-        return whileModal<bool>([this] { return SettingsDialog::run(settings, pickers); }, whileOpen);
+        return whileModal<bool>([this] { return SettingsDialog(settings, pickers).exec() == QDialog::Accepted; }, whileOpen);
     }
 
     ClockSettings settings = distinctSettings();
@@ -147,6 +147,17 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsInItsControls)
         EXPECT_EQ(child<QPushButton>(d, "cmdCancel").text(), QStringLiteral("キャンセル"));
         d.reject();
     });
+}
+
+TEST_F(SettingsDialogTest, SampleShowsSizesNoFontCanHaveAtTheNearerEnd)
+{
+    for (const auto& [stored, shown] : {std::pair{0, 1.0}, std::pair{-12, 1.0}, std::pair{100000, 500.0}}) {
+        settings.font.points = stored;
+        show([shown = shown](QDialog& d) {
+            EXPECT_EQ(child<QLabel>(d, "lblFont").font().pointSizeF(), shown);
+            d.reject();
+        });
+    }
 }
 
 TEST_F(SettingsDialogTest, EnterWithoutAChangeConfirmsAndStoresTheSameValues)

@@ -23,7 +23,6 @@ TEST(SettingsFormTest, ShowsEachSettingInItsControl)
     EXPECT_EQ(form.font().points, 13);
     EXPECT_TRUE(form.font().bold);
     EXPECT_FALSE(form.font().italic);
-    EXPECT_EQ(form.samplePoints(), 13);
     EXPECT_EQ(form.scrollPosition(0), 5);
     EXPECT_EQ(form.scrollPosition(1), 0);
     EXPECT_EQ(form.scrollPosition(2), 60);
@@ -84,7 +83,7 @@ TEST(SettingsFormTest, PickedFontIsStoredWithItsSizeRoundedHalfToEven)
         Form form(s);
         form.pickFont({"DejaVu Sans", c.picked, false, true});
         // The sample shows the size as picked; only OK rounds it.
-        EXPECT_EQ(form.samplePoints(), c.picked);
+        EXPECT_EQ(form.font().points, c.picked);
         form.storeInto(s);
         EXPECT_EQ(s.font.family, "DejaVu Sans");
         EXPECT_EQ(s.font.points, c.stored) << c.picked;
@@ -103,15 +102,6 @@ TEST(SettingsFormTest, PickedFontWithoutAPointSizeKeepsTheSizeBeingEdited)
     EXPECT_EQ(s.font.family, "IPAGothic");
     EXPECT_EQ(s.font.points, 10);
     EXPECT_TRUE(s.font.bold);
-}
-
-TEST(SettingsFormTest, SampleShowsSizesNoFontCanHaveAtTheNearerEnd)
-{
-    for (const auto& [stored, shown] : {std::pair{0, 1.0}, std::pair{-12, 1.0}, std::pair{100000, 500.0}}) {
-        ClockSettings s;
-        s.font.points = stored;
-        EXPECT_EQ(Form(s).samplePoints(), shown) << stored;
-    }
 }
 
 TEST(SettingsFormTest, PickedColourChangesItsSwatchAndOnlyItsField)
