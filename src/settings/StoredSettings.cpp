@@ -10,19 +10,6 @@ namespace maruclock {
 
 namespace {
 
-// The font size is held as a real (the dialog edits fractions) but stored as whole
-// points.
-template <typename Points>
-struct WholePoints {
-    Points& points;
-};
-
-template <typename Points>
-WholePoints<Points> asWholePoints(Points& points)
-{
-    return {points};
-}
-
 // Calls visit(key, field) for the seventeen values in store order, the order of
 // every read and every write. The one place that names the keys.
 template <typename Values, typename Visitor>
@@ -37,7 +24,7 @@ void forEachStoredValue(Values& v, Visitor&& visit)
     visit("MinColor", v.clock.colours.minuteHand);
     visit("SecColor", v.clock.colours.secondHand);
     visit("FontName", v.clock.font.family);
-    visit("FontSize", asWholePoints(v.clock.font.points));
+    visit("FontSize", v.clock.font.points);
     visit("FontBold", v.clock.font.bold);
     visit("FontItalic", v.clock.font.italic);
     visit("Timer1", v.clock.countdownMinutes[0]);
@@ -47,11 +34,8 @@ void forEachStoredValue(Values& v, Visitor&& visit)
     visit("Beep", v.clock.hourlyChime);
 }
 
-template <typename T>
-constexpr bool kIsWholePoints = false;
-template <typename Points>
-constexpr bool kIsWholePoints<WholePoints<Points>> = true;
-
+// The one real field is the font size, held as a real because the dialog edits
+// fractions, and stored as whole points.
 template <typename Field>
 void parseInto(const std::string& text, Field& field)
 {
@@ -60,9 +44,9 @@ void parseInto(const std::string& text, Field& field)
             field = *flag;
     } else if constexpr (std::is_same_v<Field, std::string>) {
         field = text;
-    } else if constexpr (kIsWholePoints<Field>) {
+    } else if constexpr (std::is_same_v<Field, double>) {
         if (const auto points = parseInteger<std::int32_t>(text))
-            field.points = *points;
+            field = *points;
     } else {
         if (const auto number = parseInteger<Field>(text))
             field = *number;
@@ -76,8 +60,8 @@ std::string format(const Field& value)
         return formatFlag(value);
     else if constexpr (std::is_same_v<Field, std::string>)
         return value;
-    else if constexpr (kIsWholePoints<Field>)
-        return std::to_string(wholePoints(value.points, 0));
+    else if constexpr (std::is_same_v<Field, double>)
+        return std::to_string(wholePoints(value, 0));
     else
         return std::to_string(value);
 }
