@@ -1,7 +1,6 @@
 #include "SingleInstance.h"
 
 #include "base/MessageText.h"
-#include "base/Result.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,55 +19,42 @@ enum class IfMissing { Fail, Make };
 // The folder, open, when it is a folder of this user's, not a link, that no one
 // else may enter. Checked on the open descriptor, which the lock file is then
 // opened relative to, so that the folder checked is the folder used.
-Result<int> openPrivateFolder(const std::string& path, IfMissing ifMissing)
+Result<FileDescriptor> openPrivateFolder(const std::string& path, IfMissing ifMissing)
 {
     if (ifMissing == IfMissing::Make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return Failure{path + " cannot be made: " + std::strerror(errno)};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid()) {
         const bool notAFolder = errno == ELOOP || errno == ENOTDIR;
         return Failure{path + (notAFolder ? " is not a folder" : ": " + std::string(std::strerror(errno)))};
     }
     struct stat info {};
-    std::string problem;
-    if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid()) {
-        problem = path + " belongs to another user (uid " + std::to_string(info.st_uid) + ")";
-    } else if ((info.st_mode & 077) != 0) {
+    if (::fstat(folder.get(), &info) != 0 || info.st_uid != ::getuid())
+        return Failure{path + " belongs to another user (uid " + std::to_string(info.st_uid) + ")"};
+    if ((info.st_mode & 077) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-        problem = path + " is open to other users (mode " + mode + ")";
-    } else {
-        return fd;
+        return Failure{path + " is open to other users (mode " + mode + ")"};
     }
-    ::close(fd);
-    return Failure{problem};
+    return folder;
 }
 
-// The lock file in folder, opened without following links and only when it is a
-// regular file of this user's, so another user cannot make the lock point
+// The lock file in a private folder, opened without following links and only when
+// it is a regular file of this user's, so another user cannot make the lock point
 // elsewhere or hold it.
-Result<int> openLockFile(int folder, const std::string& folderPath, const std::string& name)
+Result<FileDescriptor> openLockFile(const std::string& folderPath, IfMissing ifMissing, const std::string& name)
 {
-    // The name is the executable's, which may hold anything but a slash.
-    const std::string path = messageText(folderPath + "/" + name);
-    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Failure{path + ": " + std::strerror(errno)};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
-        ::close(fd);
-        return Failure{path + " is not a file of this user's"};
-    }
-    return fd;
-}
-
-Result<int> openLockFileIn(const std::string& folderPath, IfMissing ifMissing, const std::string& name)
-{
-    const Result<int> folder = openPrivateFolder(folderPath, ifMissing);
+    Result<FileDescriptor> folder = openPrivateFolder(folderPath, ifMissing);
     if (!folder)
         return folder;
-    Result<int> file = openLockFile(*folder, folderPath, name);
-    ::close(*folder);
+    // The name is the executable's, which may hold anything but a slash.
+    const std::string path = messageText(folderPath + "/" + name);
+    FileDescriptor file(::openat(folder->get(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.valid())
+        return Failure{path + ": " + std::strerror(errno)};
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
+        return Failure{path + " is not a file of this user's"};
     return file;
 }
 
@@ -90,39 +76,31 @@ LockFolders LockFolders::ofThisUser()
     return {"/run/user/" + uid, "/tmp/maruclock-" + uid};
 }
 
-SingleInstance::SingleInstance(std::string_view name, const LockFolders& folders)
+Result<SingleInstance> SingleInstance::lock(std::string_view name, const LockFolders& folders)
 {
     const std::string file = std::string(name) + ".lock";
-    Result<int> lock = openLockFileIn(folders.runtime, IfMissing::Fail, file);
+    Result<FileDescriptor> lock = openLockFile(folders.runtime, IfMissing::Fail, file);
     if (!lock)
-        lock = openLockFileIn(folders.fallback, IfMissing::Make, file);
-    if (!lock) {
-        m_Problem = lock.message();
-        return;
-    }
-    m_Fd = *lock;
+        lock = openLockFile(folders.fallback, IfMissing::Make, file);
+    if (!lock)
+        return Failure{lock.message()};
 
     int result = 0;
     do {
-        result = ::flock(m_Fd, LOCK_EX | LOCK_NB);
+        result = ::flock(lock->get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        m_Outcome = Outcome::First;
-        // For a second start to tell this copy's command channel from another's.
-        writeProcessId(m_Fd);
-    } else if (errno == EWOULDBLOCK) {
-        m_Outcome = Outcome::AlreadyRunning;
-    } else {
-        m_Problem = std::string("the lock file cannot be locked: ") + std::strerror(errno);
-    }
+    if (result != 0 && errno != EWOULDBLOCK)
+        return Failure{std::string("the lock file cannot be locked: ") + std::strerror(errno)};
+    // For a second start to tell this copy's command channel from another's.
+    if (result == 0)
+        writeProcessId(lock->get());
+    return SingleInstance(std::move(lock).value(), result == 0);
 }
 
 std::optional<long> SingleInstance::holderProcessId() const
 {
-    if (m_Fd < 0)
-        return std::nullopt;
     char text[24] = {};
-    const ssize_t length = ::pread(m_Fd, text, sizeof text - 1, 0);
+    const ssize_t length = ::pread(m_File.get(), text, sizeof text - 1, 0);
     if (length <= 1 || text[length - 1] != '\n')
         return std::nullopt;
     long pid = 0;
@@ -132,12 +110,6 @@ std::optional<long> SingleInstance::holderProcessId() const
         pid = pid * 10 + (text[i] - '0');
     }
     return pid > 0 ? std::optional(pid) : std::nullopt;
-}
-
-SingleInstance::~SingleInstance()
-{
-    if (m_Fd >= 0)
-        ::close(m_Fd);
 }
 
 } // namespace maruclock

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
+#include "settings/FileDescriptor.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,32 +25,24 @@ struct LockFolders {
 // so a crashed run never blocks the next start.
 class SingleInstance {
 public:
-    enum class Outcome {
-        First,       // this copy holds the lock for as long as the object lives
-        AlreadyRunning,
-        Unknown,     // no lock could be made (see problem())
-    };
+    // The lock file of name, in the first of folders that is a folder, not a link, of
+    // this user's that no one else may enter, and locked unless another copy holds
+    // it. With neither folder there is no lock file, and the failure says why: files
+    // another user put there must never let two copies run.
+    static Result<SingleInstance> lock(std::string_view name, const LockFolders& folders = LockFolders::ofThisUser());
 
-    // The lock goes into the first of folders that is a folder, not a link, of this
-    // user's that no one else may enter. With neither no lock is made (Unknown), so
-    // that files another user put there can never let two copies run.
-    explicit SingleInstance(std::string_view name, const LockFolders& folders = LockFolders::ofThisUser());
-    ~SingleInstance();
-    SingleInstance(const SingleInstance&) = delete;
-    SingleInstance& operator=(const SingleInstance&) = delete;
-
-    Outcome outcome() const { return m_Outcome; }
-    // Why no lock was made, for a message; empty otherwise.
-    const std::string& problem() const { return m_Problem; }
+    // This copy holds the lock, for as long as the object lives; else another does.
+    bool first() const { return m_First; }
 
     // The process id that the copy holding the lock wrote into it once it had it;
-    // nothing while it has not yet, or when there is no lock file.
+    // nothing while it has not yet.
     std::optional<long> holderProcessId() const;
 
 private:
-    int m_Fd = -1;
-    Outcome m_Outcome = Outcome::Unknown;
-    std::string m_Problem;
+    SingleInstance(FileDescriptor file, bool first) : m_File(std::move(file)), m_First(first) {}
+
+    FileDescriptor m_File;
+    bool m_First;
 };
 
 } // namespace maruclock

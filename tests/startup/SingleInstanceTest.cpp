@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,21 +59,22 @@ private:
 
 TEST_F(SingleInstanceTest, SecondCopyOfTheSameNameFindsTheFirst)
 {
-    const SingleInstance first("maruclock", folders);
-    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First) << first.problem();
+    const Result<SingleInstance> first = SingleInstance::lock("maruclock", folders);
+    ASSERT_TRUE(first) << first.message();
+    EXPECT_TRUE(first->first());
     EXPECT_TRUE(fs::is_regular_file(runtime + "/maruclock.lock"));
-    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_FALSE(SingleInstance::lock("maruclock", folders)->first());
     // A renamed copy is a program of its own.
-    EXPECT_EQ(SingleInstance("maruclock-work", folders).outcome(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(SingleInstance::lock("maruclock-work", folders)->first());
 }
 
 TEST_F(SingleInstanceTest, TheLockEndsWithItsHolder)
 {
     {
-        const SingleInstance first("maruclock", folders);
-        ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
+        const Result<SingleInstance> first = SingleInstance::lock("maruclock", folders);
+        ASSERT_TRUE(first->first());
     }
-    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(SingleInstance::lock("maruclock", folders)->first());
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
@@ -84,8 +84,8 @@ TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const SingleInstance held("maruclock", folders);
-        const char ok = held.outcome() == SingleInstance::Outcome::First ? 'y' : 'n';
+        const Result<SingleInstance> held = SingleInstance::lock("maruclock", folders);
+        const char ok = held && held->first() ? 'y' : 'n';
         [[maybe_unused]] auto written = ::write(ready[1], &ok, 1);
         ::pause();
         ::_exit(0);
@@ -93,12 +93,12 @@ TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessDoesNotBlock)
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 'y');
-    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
+    EXPECT_FALSE(SingleInstance::lock("maruclock", folders)->first());
 
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(fs::exists(runtime + "/maruclock.lock")); // the stale file is still there
-    EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::First);
+    EXPECT_TRUE(SingleInstance::lock("maruclock", folders)->first());
     ::close(ready[0]);
     ::close(ready[1]);
 }
@@ -116,12 +116,13 @@ TEST_F(SingleInstanceTest, TheLockIsTheUsersWhateverTheEnvironmentSays)
     const auto startWith = [&](const std::string& runtimeDir, const std::string& tmpDir) {
         const ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtimeDir);
         const ScopedEnvironment tmpVariable("TMPDIR", tmpDir);
-        return std::make_unique<SingleInstance>(name);
+        return SingleInstance::lock(name);
     };
-    const auto first = startWith(runtime, runtime);
-    ASSERT_EQ(first->outcome(), SingleInstance::Outcome::First) << first->problem();
-    EXPECT_EQ(startWith(dir, dir)->outcome(), SingleInstance::Outcome::AlreadyRunning);
-    EXPECT_EQ(startWith("/dev/null/runtime", "relative")->outcome(), SingleInstance::Outcome::AlreadyRunning);
+    const Result<SingleInstance> first = startWith(runtime, runtime);
+    ASSERT_TRUE(first) << first.message();
+    EXPECT_TRUE(first->first());
+    EXPECT_FALSE(startWith(dir, dir)->first());
+    EXPECT_FALSE(startWith("/dev/null/runtime", "relative")->first());
 
     EXPECT_FALSE(fs::exists(runtime + "/" + name + ".lock"));
     const std::string used = fs::exists(ours.runtime + "/" + name + ".lock") ? ours.runtime : ours.fallback;
@@ -175,11 +176,12 @@ TEST_F(SingleInstanceTest, OnlyAPrivateFolderOfThisUsersHoldsTheLock)
         reset();
         c.prepare(runtime);
         {
-            const SingleInstance instance("maruclock", folders);
-            EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::First) << instance.problem();
+            const Result<SingleInstance> instance = SingleInstance::lock("maruclock", folders);
+            ASSERT_TRUE(instance) << instance.message();
+            EXPECT_TRUE(instance->first());
             EXPECT_TRUE(fs::is_regular_file(fallback + "/maruclock.lock"));
             EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
-            EXPECT_EQ(SingleInstance("maruclock", folders).outcome(), SingleInstance::Outcome::AlreadyRunning);
+            EXPECT_FALSE(SingleInstance::lock("maruclock", folders)->first());
         }
         if (std::string(c.what) == "missing") {
             EXPECT_FALSE(fs::exists(runtime)) << "the runtime folder was made";
@@ -187,9 +189,9 @@ TEST_F(SingleInstanceTest, OnlyAPrivateFolderOfThisUsersHoldsTheLock)
         }
         reset();
         c.prepare(fallback);
-        const SingleInstance instance("maruclock", folders);
-        EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::Unknown);
-        EXPECT_NE(instance.problem().find(fallback), std::string::npos) << instance.problem();
+        const Result<SingleInstance> instance = SingleInstance::lock("maruclock", folders);
+        ASSERT_FALSE(instance);
+        EXPECT_NE(instance.message().find(fallback), std::string::npos) << instance.message();
         EXPECT_FALSE(fs::exists(dir + "/elsewhere/maruclock.lock"));
     }
 }
@@ -197,17 +199,17 @@ TEST_F(SingleInstanceTest, OnlyAPrivateFolderOfThisUsersHoldsTheLock)
 TEST_F(SingleInstanceTest, ALinkPlantedAsTheLockFileIsNotFollowed)
 {
     fs::create_symlink(dir + "/elsewhere", runtime + "/maruclock.lock");
-    const SingleInstance first("maruclock", folders);
+    const Result<SingleInstance> first = SingleInstance::lock("maruclock", folders);
     EXPECT_FALSE(fs::exists(dir + "/elsewhere"));
 }
 
 TEST_F(SingleInstanceTest, TheHolderLeavesItsProcessIdForTheSecondStart)
 {
-    const SingleInstance first("maruclock", folders);
-    ASSERT_EQ(first.outcome(), SingleInstance::Outcome::First);
-    const SingleInstance second("maruclock", folders);
-    ASSERT_EQ(second.outcome(), SingleInstance::Outcome::AlreadyRunning);
-    EXPECT_EQ(second.holderProcessId(), ::getpid());
+    const Result<SingleInstance> first = SingleInstance::lock("maruclock", folders);
+    ASSERT_TRUE(first->first());
+    const Result<SingleInstance> second = SingleInstance::lock("maruclock", folders);
+    ASSERT_FALSE(second->first());
+    EXPECT_EQ(second->holderProcessId(), ::getpid());
 
     // Half-written or foreign contents name no holder.
     for (const char* text : {"", "12", "12x\n", "-5\n", "99999999999999999999\n"}) {
@@ -215,7 +217,7 @@ TEST_F(SingleInstanceTest, TheHolderLeavesItsProcessIdForTheSecondStart)
         ASSERT_NE(file, nullptr);
         std::fputs(text, file);
         std::fclose(file);
-        EXPECT_FALSE(second.holderProcessId().has_value()) << '"' << text << '"';
+        EXPECT_FALSE(second->holderProcessId().has_value()) << '"' << text << '"';
     }
 }
 

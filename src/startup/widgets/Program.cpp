@@ -65,14 +65,14 @@ int runProgram(int argc, char** argv)
     // Before anything that may reach the bus, the second start's command or the
     // first start's platform theme.
     registerBusTypes();
-    const SingleInstance instance(name);
-    if (instance.outcome() == SingleInstance::Outcome::AlreadyRunning)
-        return runSecondStart(argc, argv, name, instance, command);
-    if (instance.outcome() == SingleInstance::Outcome::Unknown) {
+    const Result<SingleInstance> instance = SingleInstance::lock(name);
+    if (!instance) {
         std::fprintf(stderr, "%s: not started: without a lock a second clock could not be told apart: %s\n",
-            messageText(name).c_str(), instance.problem().c_str());
+            messageText(name).c_str(), instance.message().c_str());
         return 1;
     }
+    if (!instance->first())
+        return runSecondStart(argc, argv, name, *instance, command);
     if (command.kind == ClockCommand::Kind::Quit)
         return 0; // no clock runs, so none is to be closed
 
