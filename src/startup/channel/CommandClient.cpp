@@ -76,9 +76,10 @@ Status call(QDBusConnection& bus, const QString& owner, const ClockCommand& comm
     return Failure{"the running clock could not be reached on the session bus: " + said};
 }
 
-Status send(QDBusConnection& bus, const QString& service, const SingleInstance& instance, const ClockCommand& command,
-    int patienceMs)
+// Looks for the lock holder's name for patienceMs (0: once), then calls it.
+Status send(const QString& service, const SingleInstance& instance, const ClockCommand& command, int patienceMs)
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface() == nullptr)
         return Failure{"no clock could be reached: no session bus ("
             + messageText(bus.lastError().message().toStdString()) + ")"};
@@ -96,20 +97,14 @@ Status send(QDBusConnection& bus, const QString& service, const SingleInstance& 
 
 } // namespace
 
-Status sendToRunningClock(
-    const std::string& executableName, const SingleInstance& instance, const ClockCommand& command, int patienceMs)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    return send(bus, QString::fromStdString(busServiceName(executableName)), instance, command, patienceMs);
-}
-
 int runSecondStart(int& argc, char** argv, const std::string& executableName, const SingleInstance& instance,
     const ClockCommand& command)
 {
     const QCoreApplication app(argc, argv);
     const bool plainStart = command.kind == ClockCommand::Kind::Activate;
     constexpr int kPatienceMs = 5000;
-    const Status sent = sendToRunningClock(executableName, instance, command, plainStart ? 0 : kPatienceMs);
+    const Status sent = send(QString::fromStdString(busServiceName(executableName)), instance, command,
+        plainStart ? 0 : kPatienceMs);
     if (plainStart || sent)
         return 0;
     std::fprintf(stderr, "%s: %s\n", messageText(executableName).c_str(), sent.message().c_str());
