@@ -39,7 +39,7 @@ std::string fontSampleName(const Font& font)
     return name;
 }
 
-std::string countdownBarName(int index)
+std::string countdownBarName(std::size_t index)
 {
     //: The countdown scroll bar %1 (1 to 3), after its frame's caption.
     return withArgument(translated("AccessibleNames", "タイマー%1(分)"), std::to_string(index + 1));

@@ -3,6 +3,7 @@
 #include "base/Colour.h"
 #include "base/Font.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,6 @@ std::string swatchName(std::string_view caption, Colour colour);
 std::string fontSampleName(const Font& font);
 
 // Countdown scroll bar index (0..2): "タイマー1(分)", after its frame's caption.
-std::string countdownBarName(int index);
+std::string countdownBarName(std::size_t index);
 
 } // namespace maruclock

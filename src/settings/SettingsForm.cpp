@@ -5,18 +5,8 @@
 #include "StoredSettings.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace maruclock {
-
-namespace {
-
-std::size_t checkedIndex(int index)
-{
-    return static_cast<std::size_t>(std::clamp(index, 0, SettingsForm::kCountdownCount - 1));
-}
-
-} // namespace
 
 SettingsForm::SettingsForm(const ClockSettings& settings)
     : m_Colours(settings.colours),
@@ -63,24 +53,24 @@ void SettingsForm::pickFont(const Font& font)
     m_Font.points = points;
 }
 
-int SettingsForm::scrollPosition(int index) const
+int SettingsForm::scrollPosition(std::size_t index) const
 {
-    return std::clamp<int>(m_Countdowns[checkedIndex(index)], kMinimumCountdownMinutes, kMaximumCountdownMinutes);
+    return std::clamp<int>(m_Countdowns[index], kMinimumCountdownMinutes, kMaximumCountdownMinutes);
 }
 
-int SettingsForm::countdownLength(int index) const
+int SettingsForm::countdownLength(std::size_t index) const
 {
-    return m_Countdowns[checkedIndex(index)];
+    return m_Countdowns[index];
 }
 
-std::string SettingsForm::countdownLabel(int index) const
+std::string SettingsForm::countdownLabel(std::size_t index) const
 {
     return std::to_string(countdownLength(index));
 }
 
-void SettingsForm::moveScrollBar(int index, int value)
+void SettingsForm::moveScrollBar(std::size_t index, int value)
 {
-    m_Countdowns[checkedIndex(index)]
+    m_Countdowns[index]
         = static_cast<std::int16_t>(std::clamp(value, kMinimumCountdownMinutes, kMaximumCountdownMinutes));
 }
 

@@ -3,6 +3,7 @@
 #include "ClockSettings.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,13 +42,13 @@ public:
     void pickFont(const Font& font);
 
     // Where countdown scroll bar index (0..2) stands, within the offered lengths.
-    int scrollPosition(int index) const;
+    int scrollPosition(std::size_t index) const;
     // The length OK will store, which may lie outside the offered lengths, and its
     // label: that length in decimal.
-    int countdownLength(int index) const;
-    std::string countdownLabel(int index) const;
+    int countdownLength(std::size_t index) const;
+    std::string countdownLabel(std::size_t index) const;
     // The user moved countdown scroll bar index to value (by dragging, a click or a key).
-    void moveScrollBar(int index, int value);
+    void moveScrollBar(std::size_t index, int value);
 
     const std::string& alarmText() const { return m_AlarmText; }
     void setAlarmText(std::string text) { m_AlarmText = std::move(text); }

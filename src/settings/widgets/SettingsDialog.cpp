@@ -77,7 +77,7 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
 
     for (std::size_t i = 0; i < m_CountdownBars.size(); ++i) {
         auto* bar = named(new CountdownBar(countdownFrame), indexedName("hsbTimer", i));
-        bar->setAccessibleName(QString::fromStdString(countdownBarName(static_cast<int>(i))));
+        bar->setAccessibleName(QString::fromStdString(countdownBarName(i)));
         // The label follows the thumb while it is dragged.
         bar->setTracking(true);
         m_CountdownBars[i] = bar;
@@ -101,22 +101,8 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Tab goes top to bottom and left to right, as the controls were made; said
-    // here once more so that a control made later cannot change it.
-    QWidget* previous = m_Swatches[0];
-    const auto next = [&previous](QWidget* control) {
-        setTabOrder(previous, control);
-        previous = control;
-    };
-    for (std::size_t i = 1; i < m_Swatches.size(); ++i)
-        next(m_Swatches[i]);
-    next(m_FontSample);
-    for (CountdownBar* bar : m_CountdownBars)
-        next(bar);
-    next(m_AlarmText);
-    next(m_HourlyChime);
-    next(ok);
-    next(cancel);
+    // Tab goes top to bottom and left to right: Qt's order, that in which the
+    // controls were made.
 
     keepOutOfTaskbar(*this);
     keepInFrontOf(*this, owner);
@@ -143,9 +129,8 @@ void SettingsDialog::fill()
         showSwatch(swatchAt(i));
     showFont();
     for (std::size_t i = 0; i < m_CountdownBars.size(); ++i) {
-        const int index = static_cast<int>(i);
-        m_CountdownBars[i]->setValue(m_Form.scrollPosition(index));
-        showCountdownLength(index);
+        m_CountdownBars[i]->setValue(m_Form.scrollPosition(i));
+        showCountdownLength(i);
     }
     m_AlarmText->setText(QString::fromStdString(m_Form.alarmText()));
     m_HourlyChime->setChecked(m_Form.hourlyChime());
@@ -153,7 +138,7 @@ void SettingsDialog::fill()
     // Only what the user does from here on is an edit; filling the controls is not.
     // A move of the bar is one, and so is an action that leaves it where it stood.
     for (std::size_t i = 0; i < m_CountdownBars.size(); ++i) {
-        const auto move = [this, i](int value) { moveScrollBar(static_cast<int>(i), value); };
+        const auto move = [this, i](int value) { moveScrollBar(i, value); };
         connect(m_CountdownBars[i], &QScrollBar::valueChanged, this, move);
         connect(m_CountdownBars[i], &CountdownBar::chosen, this, move);
     }
@@ -179,11 +164,10 @@ void SettingsDialog::showFont()
     m_FontSample->setAccessibleName(QString::fromStdString(fontSampleName(m_Form.font())));
 }
 
-void SettingsDialog::showCountdownLength(int index)
+void SettingsDialog::showCountdownLength(std::size_t index)
 {
-    const auto i = static_cast<std::size_t>(index);
-    m_CountdownLabels[i]->setText(QString::fromStdString(m_Form.countdownLabel(index)));
-    m_CountdownBars[i]->setShownLength(m_Form.countdownLength(index));
+    m_CountdownLabels[index]->setText(QString::fromStdString(m_Form.countdownLabel(index)));
+    m_CountdownBars[index]->setShownLength(m_Form.countdownLength(index));
 }
 
 void SettingsDialog::pickColour(SettingsForm::Swatch which)
@@ -204,7 +188,7 @@ void SettingsDialog::pickFont()
     showFont();
 }
 
-void SettingsDialog::moveScrollBar(int index, int value)
+void SettingsDialog::moveScrollBar(std::size_t index, int value)
 {
     m_Form.moveScrollBar(index, value);
     showCountdownLength(index);

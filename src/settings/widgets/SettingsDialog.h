@@ -43,11 +43,11 @@ private:
     void fill();
     void showSwatch(SettingsForm::Swatch which);
     void showFont();
-    void showCountdownLength(int index);
+    void showCountdownLength(std::size_t index);
 
     void pickColour(SettingsForm::Swatch which);
     void pickFont();
-    void moveScrollBar(int index, int value);
+    void moveScrollBar(std::size_t index, int value);
     void confirm();
 
     ClockSettings& m_Settings;
