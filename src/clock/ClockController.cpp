@@ -127,8 +127,8 @@ void ClockController::onMenuCommand(MenuCommand command)
 void ClockController::onChimeTimer()
 {
     m_View.setChimeTimerRunning(false);
-    const bool again = m_Chime.onTimer(m_Time.now().hour, [this] { m_Beeper.beep(); });
-    if (again)
+    m_Beeper.beep();
+    if (m_Chime.beeped(m_Time.now().hour))
         m_View.setChimeTimerRunning(true);
 }
 

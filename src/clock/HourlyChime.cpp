@@ -4,9 +4,22 @@
 
 namespace maruclock {
 
-int HourlyChime::beepsForHour(int hour)
+namespace {
+
+// 12 at midnight and noon, 1 at 1 and 13 o'clock, ...
+int beepsForHour(int hour)
 {
     return ((hour + 11) % 12) + 1;
+}
+
+} // namespace
+
+bool HourlyChime::beeped(int hourNow)
+{
+    if (++m_BeepsGiven < beepsForHour(hourNow))
+        return true;
+    m_BeepsGiven = 0;
+    return false;
 }
 
 bool HourlyChime::trigger(bool beepEnabled, const LocalDateTime& now)

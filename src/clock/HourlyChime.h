@@ -9,7 +9,7 @@ namespace maruclock {
 
 // Beeps the hour on a twelve-hour dial, one beep every two seconds, starting two
 // seconds after the full hour. The owner runs a two-second one-shot timer while
-// the chime wants it and calls onTimer when it fires.
+// the chime wants it, and beeps and calls beeped() when it fires.
 //
 // The chime starts at the tick of hh:00:00, or, when no tick came then (the process
 // was stopped or the machine too busy across the full hour), at the first tick
@@ -22,27 +22,14 @@ class HourlyChime {
 public:
     static constexpr int kIntervalMs = 2000;
 
-    // 12 at midnight and noon, 1 at 1 and 13 o'clock, ...
-    static int beepsForHour(int hour);
-
     // The time the clock starts at: the first tick looks for a full hour after it.
     void startAt(const LocalDateTime& now) { m_LastTick = now; }
 
     // Called once per second change: true when the pacing timer is to be started.
     bool trigger(bool beepEnabled, const LocalDateTime& now);
 
-    // The timer fired: give one beep. True when the timer is to be started again.
-    template <typename Beep>
-    bool onTimer(int hourNow, Beep&& beep)
-    {
-        beep();
-        ++m_BeepsGiven;
-        if (m_BeepsGiven >= beepsForHour(hourNow)) {
-            m_BeepsGiven = 0;
-            return false;
-        }
-        return true;
-    }
+    // The timer fired and its beep was given. True when the timer is to be started again.
+    bool beeped(int hourNow);
 
 private:
     std::int16_t m_BeepsGiven = 0; // in the chime under way; 0 between chimes
