@@ -34,7 +34,7 @@ auto findSetting(Settings& settings, std::string_view section, std::string_view 
 
 } // namespace
 
-std::optional<std::string> configDirectory(const char* xdgConfigHome, const char* home)
+Result<std::string> configDirectory(const char* xdgConfigHome, const char* home)
 {
     std::string directory;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/')
@@ -42,27 +42,27 @@ std::optional<std::string> configDirectory(const char* xdgConfigHome, const char
     else if (home != nullptr && home[0] == '/')
         directory = std::string(home) + "/.config";
     else
-        return std::nullopt;
+        return Failure{"neither XDG_CONFIG_HOME nor HOME is an absolute path"};
     while (directory.size() > 1 && directory.back() == '/')
         directory.pop_back();
     return directory;
 }
 
-std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home)
+Result<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home)
 {
-    const auto directory = configDirectory(xdgConfigHome, home);
+    const Result<std::string> directory = configDirectory(xdgConfigHome, home);
     if (!directory)
-        return std::nullopt;
+        return directory;
     return *directory + "/" + std::string(storeName) + ".ini";
 }
 
 SettingsFile SettingsFile::forStoreName(std::string_view storeName)
 {
-    const auto path = settingsFilePath(storeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const Result<std::string> path = settingsFilePath(storeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (path)
         return SettingsFile(*path);
     SettingsFile nowhere;
-    nowhere.m_Loaded = Failure{"there is no folder for them: neither XDG_CONFIG_HOME nor HOME is an absolute path"};
+    nowhere.m_Loaded = Failure{"there is no folder for them: " + path.message()};
     return nowhere;
 }
 

@@ -13,14 +13,12 @@
 namespace maruclock {
 
 // This user's configuration directory: $XDG_CONFIG_HOME, or ~/.config when
-// XDG_CONFIG_HOME is unset or not an absolute path; no trailing slash. Empty when
+// XDG_CONFIG_HOME is unset or not an absolute path; no trailing slash. Fails when
 // there is no home directory either.
-std::optional<std::string> configDirectory(const char* xdgConfigHome, const char* home);
+Result<std::string> configDirectory(const char* xdgConfigHome, const char* home);
 
-// The per-user settings file of a store name: $XDG_CONFIG_HOME/<name>.ini, or
-// ~/.config/<name>.ini when XDG_CONFIG_HOME is unset or not an absolute path.
-// Empty when there is no home directory to put it in.
-std::optional<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home);
+// The per-user settings file of a store name: <config directory>/<name>.ini.
+Result<std::string> settingsFilePath(std::string_view storeName, const char* xdgConfigHome, const char* home);
 
 // A settings file held in memory between one load and one save. A save starts from
 // the file as it is on disk then, so what was edited by hand meanwhile stays, and

@@ -118,14 +118,6 @@ Result<std::string> writeEntry(const std::string& path, const std::string& name,
 
 } // namespace
 
-std::optional<std::string> autostartEntryPath(const std::string& name, const char* xdgConfigHome, const char* home)
-{
-    const auto directory = configDirectory(xdgConfigHome, home);
-    if (!directory)
-        return std::nullopt;
-    return *directory + "/autostart/" + name + ".desktop";
-}
-
 Result<std::string> autostartEntry(const std::string& name, const std::string& executablePath)
 {
     if (!executablePath.starts_with('/'))
@@ -150,10 +142,11 @@ Result<std::string> autostartEntry(const std::string& name, const std::string& e
 Result<std::string> setAutostart(bool on, const std::string& name, const std::string& executablePath,
     const char* xdgConfigHome, const char* home)
 {
-    const auto path = autostartEntryPath(name, xdgConfigHome, home);
-    if (!path)
-        return Failure{"no configuration directory: neither XDG_CONFIG_HOME nor HOME is an absolute path"};
-    return on ? writeEntry(*path, name, executablePath) : removeEntry(*path);
+    const Result<std::string> directory = configDirectory(xdgConfigHome, home);
+    if (!directory)
+        return Failure{"no configuration directory: " + directory.message()};
+    const std::string path = *directory + "/autostart/" + name + ".desktop";
+    return on ? writeEntry(path, name, executablePath) : removeEntry(path);
 }
 
 } // namespace maruclock

@@ -66,11 +66,11 @@ protected:
 
 TEST(SettingsFilePathTest, FollowsTheXdgBaseDirectories)
 {
-    EXPECT_EQ(settingsFilePath("maruclock", "/x/cfg", "/home/u"), "/x/cfg/maruclock.ini");
-    EXPECT_EQ(settingsFilePath("maruclock", "/x/cfg/", "/home/u"), "/x/cfg/maruclock.ini");
-    EXPECT_EQ(settingsFilePath("copy", nullptr, "/home/u"), "/home/u/.config/copy.ini");
-    EXPECT_EQ(settingsFilePath("maruclock", "relative", "/home/u"), "/home/u/.config/maruclock.ini");
-    EXPECT_EQ(settingsFilePath("maruclock", "", nullptr), std::nullopt);
+    EXPECT_EQ(settingsFilePath("maruclock", "/x/cfg", "/home/u").value(), "/x/cfg/maruclock.ini");
+    EXPECT_EQ(settingsFilePath("maruclock", "/x/cfg/", "/home/u").value(), "/x/cfg/maruclock.ini");
+    EXPECT_EQ(settingsFilePath("copy", nullptr, "/home/u").value(), "/home/u/.config/copy.ini");
+    EXPECT_EQ(settingsFilePath("maruclock", "relative", "/home/u").value(), "/home/u/.config/maruclock.ini");
+    EXPECT_FALSE(settingsFilePath("maruclock", "", nullptr));
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndASaveCreatesIt)
