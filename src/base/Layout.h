@@ -1,16 +1,14 @@
 #pragma once
 
 #include "Rounding.h"
-#include "Units.h"
 
 namespace maruclock {
 
-// The top-left corner, in twips, that centres a box of the given size on a screen
-// of the given size: half the difference, rounded, then halved toward zero.
-inline TwipsRect centredOnScreen(double screenWidth, double screenHeight, double width, double height)
+// Where a box of the given length starts, in twips, when centred on a screen of the
+// given length: half the difference, rounded, then halved toward zero.
+inline double centredStart(double screenLength, double boxLength)
 {
-    return {static_cast<double>(half(roundHalfEven(screenWidth - width))),
-        static_cast<double>(half(roundHalfEven(screenHeight - height))), width, height};
+    return static_cast<double>(half(roundHalfEven(screenLength - boxLength)));
 }
 
 } // namespace maruclock

@@ -26,11 +26,10 @@ void centreOnScreen(QWidget& dialog, double clientWidthTwips, double clientHeigh
     const TwipsPerPixel tpp = twipsPerPixel(dialog);
     const QSize client(tpp.wholePixelsX(clientWidthTwips), tpp.wholePixelsY(clientHeightTwips));
     const QRect screen = dialog.screen() != nullptr ? dialog.screen()->geometry() : QRect(QPoint(), client);
-    const TwipsSize screenTwips = tpp.twips(screen.width(), screen.height());
-    const TwipsSize clientTwips = tpp.twips(client.width(), client.height());
-    const TwipsRect corner = centredOnScreen(screenTwips.width, screenTwips.height, clientTwips.width, clientTwips.height);
+    const double x = centredStart(screen.width() * tpp.x, client.width() * tpp.x);
+    const double y = centredStart(screen.height() * tpp.y, client.height() * tpp.y);
     dialog.setFixedSize(client);
-    dialog.move(screen.topLeft() + QPoint(tpp.wholePixelsX(corner.x), tpp.wholePixelsY(corner.y)));
+    dialog.move(screen.topLeft() + QPoint(tpp.wholePixelsX(x), tpp.wholePixelsY(y)));
 }
 
 } // namespace maruclock
