@@ -5,8 +5,24 @@
 #include "StoredSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace maruclock {
+
+namespace {
+
+// The colour that each swatch edits, in dialog order.
+using ColourField = Colour FaceColours::*;
+constexpr std::array<ColourField, SettingsForm::kSwatchCount> kSwatchFields{&FaceColours::edge, &FaceColours::fore,
+    &FaceColours::back, &FaceColours::hourHand, &FaceColours::minuteHand, &FaceColours::secondHand};
+
+ColourField fieldOf(SettingsForm::Swatch which)
+{
+    return kSwatchFields[static_cast<std::size_t>(which)];
+}
+
+} // namespace
 
 SettingsForm::SettingsForm(const ClockSettings& settings)
     : m_Colours(settings.colours),
@@ -17,33 +33,15 @@ SettingsForm::SettingsForm(const ClockSettings& settings)
 {
 }
 
-Colour& SettingsForm::colour(Swatch which)
-{
-    switch (which) {
-    case Swatch::Edge: return m_Colours.edge;
-    case Swatch::Fore: return m_Colours.fore;
-    case Swatch::Back: return m_Colours.back;
-    case Swatch::HourHand: return m_Colours.hourHand;
-    case Swatch::MinuteHand: return m_Colours.minuteHand;
-    case Swatch::SecondHand: break;
-    }
-    return m_Colours.secondHand;
-}
-
-Colour SettingsForm::colour(Swatch which) const
-{
-    return const_cast<SettingsForm*>(this)->colour(which);
-}
-
 SettingsForm::SwatchColours SettingsForm::swatch(Swatch which) const
 {
-    const Colour background = colour(which);
+    const Colour background = m_Colours.*fieldOf(which);
     return {background, contrastColour(background)};
 }
 
 void SettingsForm::pickColour(Swatch which, Colour picked)
 {
-    colour(which) = picked;
+    m_Colours.*fieldOf(which) = picked;
 }
 
 void SettingsForm::pickFont(const Font& font)

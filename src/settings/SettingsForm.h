@@ -60,9 +60,6 @@ public:
     void storeInto(ClockSettings& settings) const;
 
 private:
-    Colour& colour(Swatch which);
-    Colour colour(Swatch which) const;
-
     FaceColours m_Colours;
     Font m_Font;
     std::array<std::int16_t, kCountdownCount> m_Countdowns;
