@@ -60,6 +60,8 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     auto* fontFrame = named(new QGroupBox(tr("フォント"), this), QStringLiteral("fraFont"));
     auto* countdownFrame = named(new QGroupBox(tr("タイマー(分)"), this), QStringLiteral("fraTime"));
 
+    // The controls are made top to bottom and left to right, which is the order
+    // Tab goes in: Qt's, the order of making.
     for (std::size_t i = 0; i < m_Swatches.size(); ++i) {
         auto* swatch = named(new PickerLabel(tr("ダブルクリックかスペースキーで色を変更"), colourFrame),
             indexedName("lblColor", i));
@@ -100,9 +102,6 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
     // Cancel, Escape and the close box all end in QDialog::reject.
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Tab goes top to bottom and left to right: Qt's order, that in which the
-    // controls were made.
 
     keepOutOfTaskbar(*this);
     keepInFrontOf(*this, owner);
