@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include "startup/InstanceAddress.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,13 +9,16 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace maruclock::test {
@@ -159,9 +164,37 @@ std::optional<QRect> ClockProcess::launch(const QString& settings, const QString
     writeSettings(settings);
     start(extraEnvironment);
     const auto window = waitForWindow();
-    if (window)
-        pause(700);
+    // What the tests go on from: a face to look at and click on, and a clock that a
+    // second start finds (a plain one looks only once).
+    if (window && !waitForPaint())
+        qWarning("the clock window %s shows no face", qPrintable(m_WindowId));
+    if (window && !waitForBusName(10'000))
+        qWarning("the clock has no name on its session bus");
     return window;
+}
+
+bool ClockProcess::waitForPaint(int timeoutMs)
+{
+    return waitUntil([&] { return painted(m_WindowId); }, timeoutMs);
+}
+
+bool ClockProcess::waitForBusName(int timeoutMs)
+{
+    // Without an address the program's bus library looks for the desktop's bus on its
+    // own, where this process does not follow it.
+    const QProcessEnvironment env = m_Process.processEnvironment();
+    if (env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        return true;
+    const QString service = QString::fromStdString(busServiceName(name().toStdString()));
+    return waitUntil([&] {
+        QProcess ask;
+        ask.setProcessEnvironment(env);
+        ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+            QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:") + service});
+        const bool answered = ask.waitForFinished(5000) && ask.exitStatus() == QProcess::NormalExit && ask.exitCode() == 0;
+        return !answered || ask.readAllStandardOutput().contains("true");
+    }, timeoutMs);
 }
 
 std::optional<int> ClockProcess::runSecondCopy(int timeoutMs) const
@@ -332,6 +365,98 @@ bool compositorRunning()
     std::free(atom);
     xcb_disconnect(connection);
     return owned;
+}
+
+namespace {
+
+// Bits per pixel of the server's images of depth; 0 when it has none.
+int bitsPerPixel(xcb_connection_t* connection, std::uint8_t depth)
+{
+    for (auto format = xcb_setup_pixmap_formats_iterator(xcb_get_setup(connection)); format.rem > 0;
+         xcb_format_next(&format)) {
+        if (format.data->depth == depth)
+            return format.data->bits_per_pixel;
+    }
+    return 0;
+}
+
+QImage windowContents(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr), &std::free);
+    // Of depths 24 and 32 on the suite's servers, both 32 bits a pixel.
+    if (geometry == nullptr || place == nullptr || bitsPerPixel(connection, geometry->depth) != 32)
+        return {};
+    // The server gives only what lies on the screen.
+    const QRect part = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height)
+                           .intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels))
+                           .translated(-place->dst_x, -place->dst_y);
+    if (part.isEmpty())
+        return {};
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(part.x()),
+                static_cast<std::int16_t>(part.y()), static_cast<std::uint16_t>(part.width()),
+                static_cast<std::uint16_t>(part.height()), ~0u),
+            nullptr),
+        &std::free);
+    if (image == nullptr)
+        return {};
+    const QImage::Format format = geometry->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return QImage(xcb_get_image_data(image.get()), part.width(), part.height(),
+        xcb_get_image_data_length(image.get()) / part.height(), format)
+        .copy();
+}
+
+} // namespace
+
+QImage windowContents(const QString& windowId)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QImage contents = windowContents(connection, static_cast<xcb_window_t>(windowId.toUInt()));
+    xcb_disconnect(connection);
+    return contents;
+}
+
+bool painted(const QString& windowId)
+{
+    const QImage contents = windowContents(windowId);
+    if (contents.isNull())
+        return false;
+    const QRgb first = contents.pixel(0, 0);
+    for (int y = 0; y < contents.height(); ++y) {
+        for (int x = 0; x < contents.width(); ++x) {
+            if (contents.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool cutToACircle(const QString& windowId)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(connection,
+        xcb_shape_get_rectangles(connection, static_cast<xcb_window_t>(windowId.toUInt()), XCB_SHAPE_SK_BOUNDING),
+        nullptr);
+    const bool circle = shape != nullptr && shape->rectangles_len > 1;
+    std::free(shape);
+    xcb_disconnect(connection);
+    return circle;
+}
+
+bool switchShapeByDoubleClick(const QString& windowId, const QRect& window, int timeoutMs)
+{
+    const bool wasRound = cutToACircle(windowId);
+    // Two clicks 80 ms apart: within the double-click interval, as a hand's.
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
+        QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"),
+        QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+        QStringLiteral("1")});
+    return waitUntil([&] { return cutToACircle(windowId) != wasRound; }, timeoutMs);
 }
 
 UnmapWatch::UnmapWatch(const QString& windowId)

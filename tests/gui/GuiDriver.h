@@ -52,9 +52,10 @@ public:
     // The program's standard error goes to this file from the next start on, instead
     // of to the test's.
     void setErrorFile(const QString& path);
-    // Writes the settings file, starts the program and waits for its window, then a
-    // moment for the first paint and the window manager's placement. Empty when no
-    // window came.
+    // Writes the settings file, starts the program and waits for its window, until
+    // the program has painted it and holds its name on the session bus that its
+    // environment names (a warning when either has not come within 10 s). Empty
+    // when no window came.
     std::optional<QRect> launch(const QString& settings, const QStringList& extraEnvironment = {});
     // Another copy with the same directories; returns its exit status, or nothing
     // when it was still running after timeoutMs.
@@ -76,6 +77,9 @@ public:
     QRect windowWhen(const std::function<bool(const QRect&)>& looksRight, int timeoutMs = 5000);
     QString windowId() const { return m_WindowId; }
     qint64 processId() const { return m_Process.processId(); }
+    // Waits until the window found last shows what the program painted; false when
+    // timeoutMs passed first.
+    bool waitForPaint(int timeoutMs = 10'000);
 
     void terminate();
     void kill();
@@ -87,6 +91,9 @@ public:
 
 private:
     QProcessEnvironment environment() const;
+    // Waits until the program's name on its session bus has an owner; true at once
+    // when it has no bus this process can reach (it runs without one then).
+    bool waitForBusName(int timeoutMs);
 
     QString m_Link; // the hard link this object made, removed with it
     QString m_Program;
@@ -125,6 +132,21 @@ QImage screenWhen(const std::function<bool(const QImage&)>& looksRight, int time
 // True while a compositing manager owns the screen (the _NET_WM_CM_S0 selection).
 bool compositorRunning();
 
+// The part of a window on the screen as the X server holds it: what the window
+// shows, or under a compositor what was drawn into it. Null when it is gone.
+QImage windowContents(const QString& windowId);
+// Whether a window shows what its program painted. Until then an X window without
+// a background, as Qt makes them, shows what lay below it: the desktop's one
+// colour. A clock face is never one colour.
+bool painted(const QString& windowId);
+// True while the window's bounding shape has more than one rectangle: the round
+// clock's circle (the rectangular clock's is one).
+bool cutToACircle(const QString& windowId);
+// Double-clicks the face of the clock window at window (below the centre, off the
+// hands' hub), which switches the clock between round and rectangular, and waits
+// until the window's shape shows the switch; false when it did not within timeoutMs.
+bool switchShapeByDoubleClick(const QString& windowId, const QRect& window, int timeoutMs = 5000);
+
 // Counts the times a window is unmapped (hidden, minimised) from its construction
 // on, on a connection of its own to the X server.
 class UnmapWatch {
@@ -143,7 +165,8 @@ private:
     int m_Count = 0;
 };
 
-// Paces input as a hand would (the motions of a drag); never a wait for a result.
+// Paces what a test does as a hand or a fault would (the motions of a drag, the
+// moment of a kill); never a wait for a result.
 void pause(int milliseconds);
 
 // Pixels of image within rect (clipped) whose colour lies within tolerance of
