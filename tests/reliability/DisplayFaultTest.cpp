@@ -26,7 +26,6 @@ TEST_F(DisplayLossTest, TheRunsChangesAreSavedWhenTheXServerEnds)
         const DisplayOverride onServer(server.display());
         writeBytes(clock.settingsPath(), "; mine\n[General]\nTimer1=5\n");
         ASSERT_TRUE(startClock()) << noWindow();
-        pause(500);
         doubleClickWindow(); // round to rectangular: the change to keep
 
         server.kill(signal);

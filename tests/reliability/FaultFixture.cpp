@@ -238,6 +238,12 @@ bool ClockFaultTest::startClock(const QStringList& extra)
     clock.start(extra);
     const auto found = clock.waitForWindow(15'000);
     window = found.value_or(QRect());
+    // A painted face: the start is done and the loop runs, which takes a signal
+    // as an orderly end and the clicks on the face.
+    if (found && !clock.waitForPaint()) {
+        ADD_FAILURE() << "the clock window " << clock.windowId().toStdString() << " shows no face";
+        return false;
+    }
     return found.has_value();
 }
 
@@ -287,11 +293,8 @@ std::optional<int> ClockFaultTest::stopClock()
 
 void ClockFaultTest::doubleClickWindow()
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
-        QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"),
-        QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
-        QStringLiteral("1")});
-    pause(400);
+    EXPECT_TRUE(switchShapeByDoubleClick(clock.windowId(), window))
+        << "the double-click did not switch the clock between round and rectangular";
 }
 
 int ClockFaultTest::windowsOnDisplay(const QString& clockName)

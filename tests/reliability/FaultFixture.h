@@ -140,14 +140,15 @@ protected:
 
     QString configFolder() const;
 
-    // Starts the clock and waits for its window; false when none came.
+    // Starts the clock and waits until its window shows the face; false when none came.
     bool startClock(const QStringList& extra = {});
     // Why startClock found no window: whether the clock still runs, and where its
     // threads wait.
     std::string noWindow() const;
     // The orderly end: SIGTERM, and the exit status.
     std::optional<int> stopClock();
-    // Round to rectangular, or back: a change for the unload to save.
+    // Round to rectangular, or back: a change for the unload to save. Waits until
+    // the window's shape shows it.
     void doubleClickWindow();
     // Mapped windows of clocks called clockName on the whole display, whoever's they are.
     static int windowsOnDisplay(const QString& clockName);

@@ -160,7 +160,7 @@ TEST(KillDuringWriteTest, TheFileIsAlwaysTheOldOrTheNewOneWhole)
         ASSERT_GE(child, 0);
         if (child == 0)
             runSettingsWriter(path, notOnDisk);
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::usleep(static_cast<useconds_t>(delayUs(random))); // the kill's moment, somewhere in the saves
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -199,9 +199,8 @@ TEST_F(ProgramKillTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
         const std::string old = "; run " + std::to_string(i) + "\n[General]\nTimer1=4.6\nMyNote=kept\n";
         writeBytes(clock.settingsPath(), old);
         ASSERT_TRUE(startClock()) << "run " << i << ": " << noWindow();
-        pause(150);
         clock.terminate(); // the unload writes the settings...
-        pause(delayMs(random));
+        pause(delayMs(random)); // the kill's moment
         clock.kill(); // ...and this may land in the middle of it
         clock.waitForExit();
 
@@ -279,7 +278,9 @@ TEST_F(RandomSettingsFileTest, JunkLoadsPaintsAndSavesWithNothingLost)
         const StoredSettings b = readAllSettings(GeneralSettingsStore(junk), {"FallbackB", 11, true, true});
 
         ASSERT_TRUE(startClock()) << noWindow();
-        pause(1200); // a few faces painted
+        // A face painted by a tick after the first.
+        const QImage first = windowContents(clock.windowId());
+        EXPECT_TRUE(waitUntil([&] { return windowContents(clock.windowId()) != first; }, 5000)) << "no tick painted";
         ASSERT_EQ(stopClock(), 0);
 
         ASSERT_TRUE(isCompleteSave(clock.settingsPath()));
@@ -314,7 +315,7 @@ TEST_F(StartupFaultTest, KillsAtRandomMomentsNeverLeaveABlockingLock)
     constexpr int kKills = 15;
     for (int i = 0; i < kKills; ++i) {
         clock.start();
-        pause(delayMs(random)); // before the lock, holding it, or with the window up
+        pause(delayMs(random)); // the kill's moment: before the lock, holding it, or with the window up
         clock.kill();
         ASSERT_TRUE(clock.waitForExit().has_value());
     }
@@ -364,7 +365,12 @@ TEST_F(StartupFaultTest, FiftyCopiesAtOnceShowExactlyOneWindow)
     EXPECT_EQ(exitedInOrder, kCopies - 1);
 
     EXPECT_TRUE(waitUntil([this] { return windowsOnDisplay(clock.name()) == 1; }, 10'000));
-    pause(1000);
+    // The others have ended, and once the survivor paints its start is done: no
+    // window can come after this.
+    const QString survivorWindow = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+        QStringLiteral("--pid"), QString::number(survivor->processId()), QStringLiteral("--class"),
+        QLatin1Char('^') + clock.name() + QLatin1Char('$')}).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(waitUntil([&] { return painted(survivorWindow); }, 10'000)) << "the survivor shows no face";
     EXPECT_EQ(windowsOnDisplay(clock.name()), 1);
     EXPECT_EQ(readBytes(clock.settingsPath()), kOldSettings) << "a copy that gave way wrote the settings";
 

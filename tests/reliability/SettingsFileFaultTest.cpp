@@ -114,13 +114,13 @@ TEST_F(HostileSettingsFileTest, WhatIsDoneToTheFileDuringTheRunSurvivesTheSave)
 
 class SettingsMemoryTest : public ClockFaultTest {
 protected:
-    // The clock's peak resident memory, in KiB, once it runs on that file.
+    // The clock's peak resident memory, in KiB, once it has loaded that file and
+    // painted its face.
     std::optional<long> peakWith(const std::string& file)
     {
         writeBytes(clock.settingsPath(), file);
         if (!startClock())
             return std::nullopt;
-        pause(1000);
         const std::optional<long> peak = peakResidentKiB(clock.processId());
         EXPECT_EQ(stopClock(), 0);
         return peak;

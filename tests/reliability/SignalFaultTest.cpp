@@ -12,9 +12,11 @@
 #include <functional>
 #include <optional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace maruclock::test {
 namespace {
@@ -39,6 +41,8 @@ public:
     }
     ~SilentXServer()
     {
+        for (const int client : m_Clients)
+            ::close(client);
         if (m_Socket >= 0)
             ::close(m_Socket);
     }
@@ -47,21 +51,37 @@ public:
 
     QString display() const { return m_Display; }
 
+    // Waits for the next client and holds its connection, unanswered; false when
+    // none came within timeoutMs.
+    bool waitForClient(int timeoutMs)
+    {
+        pollfd pending{m_Socket, POLLIN, 0};
+        if (::poll(&pending, 1, timeoutMs) != 1)
+            return false;
+        const int client = ::accept4(m_Socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return false;
+        m_Clients.push_back(client);
+        return true;
+    }
+
 private:
     int m_Socket = -1;
     QString m_Display;
+    std::vector<int> m_Clients;
 };
 
 class TerminationSignalTest : public ClockFaultTest {};
 
 TEST_F(TerminationSignalTest, ASignalEndsAStartThatWaitsForTheXServer)
 {
-    const SilentXServer server;
+    SilentXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "no free local port";
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         clock.start({QStringLiteral("DISPLAY=") + server.display()});
-        pause(1500);
+        // Each start connects once, and waits there for the answer.
+        ASSERT_TRUE(server.waitForClient(15'000)) << "the start did not connect to the X server";
         ASSERT_TRUE(clock.running()) << "the start did not wait";
         ::kill(static_cast<pid_t>(clock.processId()), signal);
         EXPECT_EQ(clock.waitForExit(5000), 0) << "not ended in order (-1: by the signal itself)";
@@ -76,14 +96,13 @@ TEST_F(TerminationSignalTest, FurtherSignalsWhileTheClockEndsAreIgnored)
         SCOPED_TRACE("run " + std::to_string(i));
         writeBytes(clock.settingsPath(), "[General]\nTimer1=5\n");
         ASSERT_TRUE(startClock()) << noWindow();
-        pause(300);
         const auto pid = static_cast<pid_t>(clock.processId());
         // One to end it, then more as an impatient session would send, until it is gone.
         ::kill(pid, SIGTERM);
         for (int n = 0; n < 50'000 && !processEnded(pid); ++n) {
             ::kill(pid, n % 2 == 0 ? SIGHUP : SIGTERM);
             ++signalsSent;
-            ::usleep(200);
+            ::usleep(200); // the storm's pace: thousands of signals a second
         }
         EXPECT_EQ(clock.waitForExit(10'000), 0) << "ended by a later signal (-1) or not at all";
         EXPECT_TRUE(isCompleteSave(clock.settingsPath()));
