@@ -153,6 +153,26 @@ protected:
     // The start of each line the program writes on its own: its name.
     QString prefix() const { return clock.name() + QStringLiteral(": "); }
 
+    // Starts another program's window over the clock's window, and waits until it
+    // has the keyboard.
+    bool coverWith(QProcess& cover, const QRect& window)
+    {
+        cover.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
+            QStringLiteral("%1x%2+%3+%4").arg(window.width() + 100).arg(window.height() + 100).arg(window.x() - 50).arg(window.y() - 50)});
+        return cover.waitForStarted() && waitUntil([&] {
+            const QString active = activeWindow();
+            return !active.isEmpty() && !visibleWindowIds(clock).contains(active);
+        }, 10'000);
+    }
+
+    // Waits until one of the clock's windows has the keyboard again: a command that
+    // brings the clock to the front has been carried out, after all that came before
+    // it, and the window manager has done what the clock asked of it until then.
+    bool waitUntilTheClockIsInFront()
+    {
+        return waitUntil([&] { return visibleWindowIds(clock).contains(activeWindow()); }, 10'000);
+    }
+
     ClockProcess clock;
 };
 
@@ -221,7 +241,7 @@ TEST_F(CountdownCommandTest, WhileTheAlarmIsOpenOnlyActivateAndQuitAreTaken)
     // Ten times as fast: the minute's countdown rings after 6 s.
     QStringList fast = fakeTimeEnvironment(QStringLiteral("+0 x10"));
     fast.removeIf([](const QString& entry) { return entry.startsWith(QLatin1String("FAKETIME_DONT_FAKE_MONOTONIC")); });
-    startClock(faceSettings(QStringLiteral("Caption=wake up\n")), fast);
+    const QRect window = startClock(faceSettings(QStringLiteral("Caption=wake up\n")), fast);
     command(args({"--countdown", "1"}));
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 30'000)) << "no alarm";
     screenshot().save(QStringLiteral("alarm.png"));
@@ -232,9 +252,13 @@ TEST_F(CountdownCommandTest, WhileTheAlarmIsOpenOnlyActivateAndQuitAreTaken)
         EXPECT_TRUE(run.err.contains(QLatin1String("the alarm is open"))) << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith(prefix()) && run.err.count(QLatin1Char('\n')) == 1) << run.err.toStdString();
     }
+    QProcess cover;
+    ASSERT_TRUE(coverWith(cover, window)) << "the alarm kept the keyboard from another window";
     command({});
-    pause(500);
+    ASSERT_TRUE(waitUntilTheClockIsInFront()) << "a plain start did not bring the clock to the front";
     EXPECT_EQ(visibleWindows(clock), 2) << "the alarm closed, or another window opened";
+    cover.kill();
+    cover.waitForFinished();
 
     command(args({"--quit"}));
     EXPECT_EQ(clock.waitForExit(), 0);
@@ -251,10 +275,7 @@ TEST_F(WindowCommandTest, APlainSecondStartBringsTheClockToTheFrontOnTheCurrentD
     const QRect window = startClock();
     // A window over the clock, which takes the focus.
     QProcess cover;
-    cover.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"),
-        QStringLiteral("%1x%2+%3+%4").arg(window.width() + 100).arg(window.height() + 100).arg(window.x() - 50).arg(window.y() - 50)});
-    ASSERT_TRUE(cover.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != clock.windowId(); }, 10'000));
+    ASSERT_TRUE(coverWith(cover, window));
     ASSERT_NE(rootWindows("_NET_CLIENT_LIST_STACKING").value(rootWindows("_NET_CLIENT_LIST_STACKING").size() - 1),
         clock.windowId());
 
@@ -282,7 +303,7 @@ TEST_F(WindowCommandTest, APlainSecondStartBringsTheClockToTheFrontOnTheCurrentD
 
 TEST_F(WindowCommandTest, SettingsOpensOneDialogInFrontAndQuitSavesAndEnds)
 {
-    startClock(faceSettings(QStringLiteral("Timer1=5\nMyNote=kept\n")));
+    const QRect window = startClock(faceSettings(QStringLiteral("Timer1=5\nMyNote=kept\n")));
     command(args({"--settings"}));
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 10'000)) << "no settings dialog";
     EXPECT_TRUE(waitUntil([&] {
@@ -290,9 +311,13 @@ TEST_F(WindowCommandTest, SettingsOpensOneDialogInFrontAndQuitSavesAndEnds)
     }, 5000)) << "the dialog is not the active window";
     screenshot().save(QStringLiteral("settings.png"));
 
+    QProcess cover;
+    ASSERT_TRUE(coverWith(cover, window)) << "the dialog kept the keyboard from another window";
     command(args({"--settings"}));
-    pause(700);
+    ASSERT_TRUE(waitUntilTheClockIsInFront()) << "a second --settings did not bring the dialog to the front";
     EXPECT_EQ(visibleWindows(clock), 2) << "a second dialog";
+    cover.kill();
+    cover.waitForFinished();
     // A countdown goes on behind the dialog.
     command(args({"--countdown", "3"}));
 
@@ -308,10 +333,7 @@ TEST_F(WindowCommandTest, SettingsOpensOneDialogInFrontAndQuitSavesAndEnds)
 TEST_F(WindowCommandTest, QuitSavesTheSettingsAsTheMenuExitDoes)
 {
     const QRect window = startClock(faceSettings(QStringLiteral("MyNote=kept\n")));
-    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()),
-        QString::number(window.center().y() + window.height() / 5), QStringLiteral("click"), QStringLiteral("--repeat"),
-        QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-    pause(500);
+    ASSERT_TRUE(switchShapeByDoubleClick(clock.windowId(), window)) << "the double-click did not make the clock rectangular";
     command(args({"--quit"}));
     EXPECT_EQ(clock.waitForExit(), 0);
     const QString saved = clock.readSettings();
