@@ -85,16 +85,24 @@ std::vector<unsigned> motifHints(const QWidget& window)
     return values;
 }
 
-// Waits until the window manager has framed the dialog and the screen has settled.
-// Asks the X server, not Qt: on a loaded machine Qt can keep the frame margins it
-// read before the window was reparented.
+// Waits until the window manager has framed the dialog and the screen shows what
+// the dialog paints. The frame is asked of the X server, not Qt: on a loaded
+// machine Qt can keep the frame margins it read before the window was reparented.
 void waitUntilManaged(QDialog& dialog)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return windowProperty(dialog, "_NET_FRAME_EXTENTS").contains(QLatin1Char('=')); }, 8000))
         << "the window manager gave the dialog no frame";
-    QTest::qWait(500);
+    const auto onScreen = [&] {
+        const QRect area = dialog.geometry();
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        return screen == dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onScreen, 8000)) << "the screen does not show the dialog as it paints itself";
 }
 
 // Manhattan distance in RGB.
