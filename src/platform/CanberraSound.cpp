@@ -17,11 +17,15 @@ constexpr const char* kPropApplicationName = "application.name";
 constexpr const char* kPropApplicationId = "application.id";
 constexpr const char* kPropEventId = "event.id";
 constexpr const char* kPropEventDescription = "event.description";
+constexpr const char* kPropCacheControl = "canberra.cache-control";
 
 constexpr const char* kLibrary = "libcanberra.so.0";
 constexpr const char* kApplication = "maruclock";
 constexpr const char* kEventId = "bell";
 constexpr const char* kEventDescription = "Bell";
+// Values of canberra.cache-control: kept by the server until it ends, or sent anew.
+constexpr const char* kCachedOnServer = "permanent";
+constexpr const char* kStreamed = "never";
 
 struct Canberra {
     int (*create)(ca_context**) = nullptr;
@@ -90,9 +94,16 @@ bool CanberraSound::play()
 {
     if (m_Context == nullptr)
         return false;
-    return canberra().play(static_cast<ca_context*>(m_Context), 0, kPropEventId, kEventId, kPropEventDescription, kEventDescription,
-               static_cast<const char*>(nullptr))
-        == kSuccess;
+    const auto playBell = [this](const char* cacheControl) {
+        return canberra().play(static_cast<ca_context*>(m_Context), 0, kPropEventId, kEventId, kPropEventDescription,
+                   kEventDescription, kPropCacheControl, cacheControl, static_cast<const char*>(nullptr))
+            == kSuccess;
+    };
+    // From the server's sample cache, uploaded by the first bell: a bell then costs
+    // one request, where a streamed one decodes the file and feeds the server in
+    // many (the alarm beeps twice a second). A server without a sample cache is
+    // sent the sound as a stream.
+    return playBell(kCachedOnServer) || playBell(kStreamed);
 }
 
 void CanberraSound::close()

@@ -57,6 +57,7 @@ struct SoundBell::Shared {
     bool taken = false;        // the sound thread has begun with current
     bool playing = false;      // current's play request is under way
     bool abandoned = false;    // the owner has rung another bell for current
+    bool connected = false;    // the backend is open; changed by the sound thread alone
     std::optional<Clock::time_point> retryAt;
     bool stopping = false;
     bool finished = false;
@@ -104,10 +105,10 @@ bool SoundBell::threadLeftBehind()
     return g_threadLeftBehind;
 }
 
-std::optional<std::uint64_t> SoundBell::ring()
+std::optional<SoundBell::Handed> SoundBell::ring()
 {
     Shared& s = *m_Shared;
-    const std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.stopping || s.current != 0)
         return std::nullopt;
     if (s.retryAt && Clock::now() < *s.retryAt)
@@ -123,8 +124,14 @@ std::optional<std::uint64_t> SoundBell::ring()
     s.taken = false;
     s.playing = false;
     s.abandoned = false;
+    // The sound thread is waiting for this bell, so the connection stays as it is
+    // until the bell is taken.
+    const Handed handed{s.current, !s.connected};
+    // Woken after the unlock, the sound thread finds the mutex free rather than
+    // waking only to wait for it.
+    lock.unlock();
     s.wake.notify_one();
-    return s.current;
+    return handed;
 }
 
 bool SoundBell::abandon(std::uint64_t number)
@@ -141,7 +148,6 @@ void SoundBell::run(const std::shared_ptr<Shared>& shared)
 {
     Shared& s = *shared;
     SoundBackend& backend = *s.backend;
-    bool connected = false;
     std::unique_lock lock(s.mutex);
     // Ends the bell under way; a failure is reported unless the bell was taken back.
     const auto finish = [&s](bool failed) {
@@ -161,11 +167,12 @@ void SoundBell::run(const std::shared_ptr<Shared>& shared)
         if (s.stopping)
             break;
         s.taken = true;
-        if (!connected) {
+        if (!s.connected) {
             lock.unlock();
-            connected = backend.open();
+            const bool opened = backend.open();
             lock.lock();
-            if (!connected) {
+            s.connected = opened;
+            if (!opened) {
                 finish(true);
                 continue;
             }
@@ -178,19 +185,21 @@ void SoundBell::run(const std::shared_ptr<Shared>& shared)
         s.playing = true;
         lock.unlock();
         const bool played = backend.play();
-        if (!played) {
-            // Dropped, so the next bell starts afresh (the server may have been
-            // restarted meanwhile).
+        // Dropped, so the next bell starts afresh (the server may have been
+        // restarted meanwhile).
+        if (!played)
             backend.close();
-            connected = false;
-        }
         lock.lock();
+        if (!played)
+            s.connected = false;
         finish(!played);
     }
-    lock.unlock();
-    if (connected)
+    if (s.connected) {
+        lock.unlock();
         backend.close();
-    lock.lock();
+        lock.lock();
+        s.connected = false;
+    }
     s.finished = true;
     s.ended.notify_all();
 }

@@ -21,6 +21,8 @@ namespace maruclock {
 //   - the bell before is still under way (a hung server).
 // A bell handed on goes through two steps on the sound thread: connecting (open(),
 // only when not connected yet; where a hung server blocks) and playing (play()).
+// ring() tells whether the bell connects first: a bell that finds the connection
+// made goes straight to its play request.
 // The owner may take a bell back with abandon() until its play request has begun,
 // to ring another bell for it; a bell taken back while connecting is never played
 // afterwards, so one beep never sounds twice. Once its play request is under way a
@@ -49,8 +51,12 @@ public:
     SoundBell(const SoundBell&) = delete;
     SoundBell& operator=(const SoundBell&) = delete;
 
-    // Hands one bell to the sound thread; its number (never 0), or nothing when refused.
-    std::optional<std::uint64_t> ring();
+    struct Handed {
+        std::uint64_t number; // never 0
+        bool connects;        // it opens the connection before its play request
+    };
+    // Hands one bell to the sound thread; nothing when refused.
+    std::optional<Handed> ring();
     // Takes back bell `number` if its play request has not begun: true then, and it
     // is neither played nor reported afterwards. False when it is being played, has
     // been played, has failed or has been taken back before.

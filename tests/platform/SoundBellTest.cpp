@@ -104,11 +104,11 @@ protected:
     }
 
     // Rings as soon as the bell before is done with, for up to two seconds.
-    std::optional<std::uint64_t> ringWhenFree()
+    std::optional<SoundBell::Handed> ringWhenFree()
     {
         for (int i = 0; i < 400; ++i) {
-            if (const auto number = bell->ring())
-                return number;
+            if (const auto handed = bell->ring())
+                return handed;
             std::this_thread::sleep_for(5ms);
         }
         return std::nullopt;
@@ -124,7 +124,9 @@ TEST_F(SoundBellTest, ABellIsPlayedOnceOverOneConnection)
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         // ring() is refused while the bell before is under way.
-        ASSERT_TRUE(ringWhenFree().has_value());
+        const auto handed = ringWhenFree();
+        ASSERT_TRUE(handed.has_value());
+        EXPECT_EQ(handed->connects, i == 1) << "only the first bell opens the connection";
         ASSERT_TRUE(state->waitFor([&] { return state->plays == i; }));
     }
     ASSERT_TRUE(idle());
@@ -137,12 +139,12 @@ TEST_F(SoundBellTest, ABellIsPlayedOnceOverOneConnection)
 TEST_F(SoundBellTest, ABellTakenBackWhileConnectingIsNeverPlayed)
 {
     state->set(&HeldBackend::State::holdOpen, true);
-    const auto number = bell->ring();
-    ASSERT_TRUE(number.has_value());
+    const auto handed = bell->ring();
+    ASSERT_TRUE(handed.has_value());
     ASSERT_TRUE(state->waitFor([&] { return state->inOpen; }));
     // The deadline: the owner rings another bell in its place.
-    EXPECT_TRUE(bell->abandon(*number));
-    EXPECT_FALSE(bell->abandon(*number)) << "taken back twice";
+    EXPECT_TRUE(bell->abandon(handed->number));
+    EXPECT_FALSE(bell->abandon(handed->number)) << "taken back twice";
     // The server answers late.
     state->set(&HeldBackend::State::holdOpen, false);
     ASSERT_TRUE(idle());
@@ -150,7 +152,9 @@ TEST_F(SoundBellTest, ABellTakenBackWhileConnectingIsNeverPlayed)
     EXPECT_EQ(state->plays, 0) << "a beep rung in its place sounded again";
     EXPECT_EQ(unplayed, 0);
     // The connection is kept for the next bell, which is played.
-    ASSERT_TRUE(ringWhenFree().has_value());
+    const auto next = ringWhenFree();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_FALSE(next->connects);
     EXPECT_TRUE(state->waitFor([&] { return state->plays == 1; }));
     EXPECT_EQ(state->opens, 1);
 }
@@ -158,10 +162,10 @@ TEST_F(SoundBellTest, ABellTakenBackWhileConnectingIsNeverPlayed)
 TEST_F(SoundBellTest, ABellWhosePlayRequestIsUnderWayCannotBeTakenBack)
 {
     state->set(&HeldBackend::State::holdPlay, true);
-    const auto number = bell->ring();
-    ASSERT_TRUE(number.has_value());
+    const auto handed = bell->ring();
+    ASSERT_TRUE(handed.has_value());
     ASSERT_TRUE(state->waitFor([&] { return state->inPlay; }));
-    EXPECT_FALSE(bell->abandon(*number)) << "it may still sound: no other bell in its place";
+    EXPECT_FALSE(bell->abandon(handed->number)) << "it may still sound: no other bell in its place";
     state->set(&HeldBackend::State::holdPlay, false);
     ASSERT_TRUE(idle());
     EXPECT_EQ(state->plays, 1);
@@ -199,10 +203,10 @@ TEST_F(SoundBellTest, AFailureIsReportedUnlessTakenBackAndPausesTheServer)
     state->holdOpen = true;
     state->openSucceeds = false;
     bell = std::make_unique<SoundBell>(std::make_unique<HeldBackend>(state), [this] { ++unplayed; });
-    const auto number = bell->ring();
-    ASSERT_TRUE(number.has_value());
+    const auto handed = bell->ring();
+    ASSERT_TRUE(handed.has_value());
     ASSERT_TRUE(state->waitFor([&] { return state->inOpen; }));
-    EXPECT_TRUE(bell->abandon(*number));
+    EXPECT_TRUE(bell->abandon(handed->number));
     state->set(&HeldBackend::State::holdOpen, false);
     ASSERT_TRUE(idle());
     std::this_thread::sleep_for(50ms);

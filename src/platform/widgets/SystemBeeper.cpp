@@ -22,13 +22,18 @@ SystemBeeper::~SystemBeeper() = default;
 
 void SystemBeeper::beep()
 {
-    const auto number = m_Sound.ring();
-    if (!number) {
+    const auto handed = m_Sound.ring();
+    if (!handed) {
         m_Fallback();
         return;
     }
-    QTimer::singleShot(kAnswerDeadlineMs, &m_GuiThread, [this, number] {
-        if (m_Sound.abandon(*number))
+    // Only connecting keeps a bell waiting while it can still be taken back: a
+    // bell on the open connection goes straight to its play request, which is
+    // left to the server.
+    if (!handed->connects)
+        return;
+    QTimer::singleShot(kAnswerDeadlineMs, &m_GuiThread, [this, number = handed->number] {
+        if (m_Sound.abandon(number))
             m_Fallback();
     });
 }
