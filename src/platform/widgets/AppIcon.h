@@ -1,21 +1,21 @@
 #pragma once
 
+#include "platform/AppIconPixels.h"
+
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 namespace maruclock {
 
-// The program's own icon, at 16 and 32 pixels, from the executable's resources.
-// Read as PNG with the format's detection off, so that the image plugins are not
-// asked (a third of the cost of loading it through QPixmap).
+// The program's own icon, at 16 and 32 pixels, from the pixels compiled into the
+// executable.
 inline QIcon appIcon()
 {
     QIcon icon;
-    for (const char* path : {":/icons/maruclock-16.png", ":/icons/maruclock-32.png"}) {
-        QImageReader reader(QString::fromLatin1(path), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    for (const IconPixels& size : kAppIcon) {
+        const QImage image(reinterpret_cast<const uchar*>(size.argb), size.side, size.side, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
