@@ -9,13 +9,24 @@
 //                                          wakes from a timerfd each wall-clock
 //                                          second and repaints N x N pixels at once:
 //                                          the floor of a tick
+//   maruclock_floor_window --beep          the same, repainting 2 x 2 pixels, that
+//                                          also plays the desktop's bell every half
+//                                          second as the alarm does, through
+//                                          libcanberra from the server's sample cache
+//                                          (the clock's CanberraSound), on the GUI
+//                                          thread, waiting for each answer (which the
+//                                          clock must not): the floor of a beeping
+//                                          alarm
 //
 // Images go through the X socket, MIT-SHM off, as the clock sends them, unless
 // QT_XCB_NO_MITSHM says otherwise.
+#include "platform/CanberraSound.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <sys/timerfd.h>
@@ -33,6 +44,8 @@ namespace {
 // The clock's default client area of 2775 x 2535 twips at 96 DPI, plus its border.
 constexpr int kWidth = 185 + 8;
 constexpr int kHeight = 169 + 8;
+// As the alarm beeps.
+constexpr int kBeepIntervalMs = 500;
 
 // Fills its square with another colour each second.
 class TickWindow : public QWidget {
@@ -78,7 +91,7 @@ int secondTimer()
 
 int usage()
 {
-    std::fputs("usage: maruclock_floor_window [--label | --repaint PIXELS]\n", stderr);
+    std::fputs("usage: maruclock_floor_window [--label | --repaint PIXELS | --beep]\n", stderr);
     return 2;
 }
 
@@ -89,16 +102,30 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     const bool label = argc == 2 && std::strcmp(argv[1], "--label") == 0;
-    int repaint = 0;
+    const bool beep = argc == 2 && std::strcmp(argv[1], "--beep") == 0;
+    int repaint = beep ? 2 : 0;
     if (argc == 3 && std::strcmp(argv[1], "--repaint") == 0) {
         repaint = std::atoi(argv[2]);
         if (repaint < 1 || repaint > kHeight)
             return usage();
-    } else if (argc != 1 && !label) {
+    } else if (argc != 1 && !label && !beep) {
         return usage();
     }
 
     QApplication app(argc, argv);
+    maruclock::CanberraSound bell;
+    QTimer beeper;
+    if (beep) {
+        if (!bell.open()) {
+            std::fputs("maruclock_floor_window: no sound server\n", stderr);
+            return 1;
+        }
+        QObject::connect(&beeper, &QTimer::timeout, [&bell] {
+            if (!bell.play())
+                std::fputs("maruclock_floor_window: the sound server refused the bell\n", stderr);
+        });
+        beeper.start(kBeepIntervalMs);
+    }
     if (repaint > 0) {
         const int fd = secondTimer();
         if (fd < 0) {
