@@ -51,12 +51,12 @@ QPushButton* okButton(QDialog& dialog)
     return dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
 }
 
-// An alarm opened as the clock opens it: deleted once closed.
+// An alarm opened as the clock opens it: shown, not modal, and deleted once closed.
 AlarmDialog* openNewAlarm(const QString& text, Beeper& beeper)
 {
     auto* dialog = new AlarmDialog(text, beeper);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    dialog->show();
     return dialog;
 }
 
@@ -181,8 +181,9 @@ TEST_F(AlarmDialogTest, LaysOutTextAboveTheButtonCentredOnTheScreenAndStaysOnTop
 
             EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
             EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint); // no caption, no boxes
-            EXPECT_EQ(dialog.windowModality(), Qt::WindowModal); // to its owner, if any
-            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            // Shown without taking the keyboard, which a modal dialog would take.
+            EXPECT_TRUE(dialog.testAttribute(Qt::WA_ShowWithoutActivating));
+            EXPECT_FALSE(dialog.isModal());
             QTest::mouseClick(okButton(dialog), Qt::LeftButton);
         });
     }

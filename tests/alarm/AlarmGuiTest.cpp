@@ -144,10 +144,19 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     const QRect textBand(kDialog.left(), kDialog.top() + 44, kDialog.width(), 32);
     EXPECT_GT(countNear(shot, textBand, QColor(0, 0, 0), 100), 40) << "no alarm text";
 
-    // It has the keyboard, so Enter and Space reach OK.
-    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), dialog);
+    // It leaves the keyboard with the clock, where the countdown was started, which
+    // waits for it: neither Escape nor the window manager's close (openbox: Alt+F4)
+    // reaches the clock.
+    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), clock.windowId()) << "the alarm took the keyboard";
+    keys({QStringLiteral("Escape"), QStringLiteral("alt+F4")});
+    pause(700);
+    EXPECT_TRUE(clock.running()) << "Alt+F4 closed the clock";
+    EXPECT_EQ(otherWindows(clock), QStringList{dialog}) << "Escape or Alt+F4 closed the alarm";
 
-    // Neither Escape nor the window manager's close (openbox: Alt+F4) dismisses it.
+    // Gone to, it has the keyboard, and neither Escape nor the window manager's close
+    // dismisses it.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog});
+    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), dialog);
     keys({QStringLiteral("Escape"), QStringLiteral("alt+F4")});
     pause(700);
     EXPECT_EQ(otherWindows(clock), QStringList{dialog}) << "Escape or Alt+F4 closed the alarm";

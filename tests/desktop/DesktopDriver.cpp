@@ -49,11 +49,43 @@ QString activeWindow()
     return xdotool({QStringLiteral("getactivewindow")});
 }
 
+bool stackedAbove(const QString& upper, const QString& lower)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+        QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    // "_NET_CLIENT_LIST_STACKING: window id # 0x400007, 0xa00003", bottom first.
+    QList<qulonglong> stacking;
+    for (const QString& word : QString::fromLocal8Bit(xprop.readAllStandardOutput()).split(QLatin1Char(' '))) {
+        if (word.startsWith(QLatin1String("0x")))
+            stacking << QString(word).remove(QLatin1Char(',')).toULongLong(nullptr, 16);
+    }
+    const qsizetype below = stacking.indexOf(lower.toULongLong());
+    return below >= 0 && stacking.indexOf(upper.toULongLong()) > below;
+}
+
+void moveToAnotherWorkspace(const QString& windowId)
+{
+    if (desktop() == QLatin1String("i3")) {
+        // i3 makes its workspaces as they are asked for, and tells of them alone.
+        QProcess::execute(QStringLiteral("i3-msg"),
+            {QStringLiteral("-q"), QStringLiteral("[id=%1] move container to workspace 2; workspace 2").arg(windowId)});
+    } else {
+        xdotool({QStringLiteral("set_desktop_for_window"), windowId, QStringLiteral("1")});
+        xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")});
+    }
+    waitUntil([&] {
+        return xdotool({QStringLiteral("get_desktop")}) == QLatin1String("1")
+            && xdotool({QStringLiteral("get_desktop_for_window"), windowId}) == QLatin1String("1");
+    }, 5000);
+}
+
 TypingWindow::TypingWindow()
 {
     m_Process.setProcessChannelMode(QProcess::MergedChannels);
-    m_Process.start(QStringLiteral("xev"), {QStringLiteral("-name"), QStringLiteral("typing"), QStringLiteral("-geometry"),
-        QStringLiteral("300x200+700+60"), QStringLiteral("-event"), QStringLiteral("keyboard")});
+    m_Process.start(QStringLiteral("xev"), {QStringLiteral("-name"), QStringLiteral("typing"), QStringLiteral("-rv"),
+        QStringLiteral("-geometry"), QStringLiteral("400x240+440+392"), QStringLiteral("-event"), QStringLiteral("keyboard")});
     waitUntil([this] {
         m_WindowId = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QStringLiteral("^typing$")}).section(QLatin1Char('\n'), 0, 0);
@@ -74,6 +106,8 @@ void TypingWindow::activate() const
 
 int TypingWindow::keysReceived()
 {
+    // Without an event loop the process reads its output only when asked to wait.
+    m_Process.waitForReadyRead(0);
     m_Output += m_Process.readAll();
     return static_cast<int>(m_Output.count("KeyPress event"));
 }

@@ -32,8 +32,17 @@ QRect onScreen(const QRect& geometry);
 // window ids; empty for none.
 QString activeWindow();
 
+// The window manager stacks window upper above window lower (EWMH
+// _NET_CLIENT_LIST_STACKING); ids as xdotool prints them.
+bool stackedAbove(const QString& upper, const QString& lower);
+
+// Moves a window to the second workspace and shows that one, as a user who goes to
+// another workspace with the application in use: EWMH requests, or i3's commands.
+void moveToAnotherWorkspace(const QString& windowId);
+
 // A plain X client that takes the keyboard when activated and counts the keys it
-// gets: the application the user is typing in.
+// gets: the application the user is typing in. Black, it covers the middle of a
+// 1280 × 1024 screen, where the dialogs open.
 class TypingWindow {
 public:
     TypingWindow();

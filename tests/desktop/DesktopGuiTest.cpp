@@ -50,9 +50,9 @@ protected:
     }
 
     // The clock's outer rectangle on the screen.
-    QRect startClock(const QString& settings)
+    QRect startClock(const QString& settings, const QStringList& environment = {})
     {
-        const auto window = clock.launch(settings);
+        const auto window = clock.launch(settings, environment);
         EXPECT_TRUE(window.has_value()) << "the clock window did not appear";
         return onScreen(window.value_or(QRect()));
     }
@@ -86,9 +86,14 @@ protected:
     // The window's corners show what the screen showed there before the clock came.
     bool cornersShowWhatIsBelow(const QImage& shot, const QRect& window) const
     {
+        return cornersShowTheSame(shot, before, window);
+    }
+
+    static bool cornersShowTheSame(const QImage& shot, const QImage& earlier, const QRect& window)
+    {
         for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
             const QPoint inside = corner + QPoint(corner.x() == window.left() ? 2 : -2, corner.y() == window.top() ? 2 : -2);
-            if (!isNear(shot.pixelColor(inside), before.pixelColor(inside)))
+            if (!isNear(shot.pixelColor(inside), earlier.pixelColor(inside)))
                 return false;
         }
         return true;
@@ -106,6 +111,51 @@ protected:
         }
         return found;
     }
+
+    // Starts a one-minute countdown; the alarm's window once it is mapped, empty when
+    // none came.
+    QString countdownToTheAlarm()
+    {
+        const QStringList shown = visibleWindowIds(clock);
+        EXPECT_EQ(clock.runCopy({QStringLiteral("--countdown"), QStringLiteral("1")}).status, 0);
+        QString alarm;
+        waitUntil([&] {
+            for (const QString& id : visibleWindowIds(clock)) {
+                if (!shown.contains(id))
+                    alarm = id;
+            }
+            return !alarm.isEmpty();
+        }, 20'000);
+        return alarm;
+    }
+
+    bool alarmOpen(const QString& alarm) const { return visibleWindowIds(clock).contains(alarm); }
+
+    // Where the alarm's OK button is on the screen.
+    static QPoint okButtonOf(const QRect& alarm) { return {alarm.center().x(), alarm.top() + alarm.height() * 61 / 100}; }
+
+    // The screen shows the alarm all over its rectangle, where it showed something
+    // else (the typing window) before.
+    static bool showsTheAlarm(const QImage& shot, const QImage& earlier, const QRect& alarm)
+    {
+        const QRect inside = alarm.adjusted(2, 2, -2, -2);
+        int changed = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                changed += !isNear(shot.pixelColor(x, y), earlier.pixelColor(x, y), 8);
+        }
+        return changed >= inside.width() * inside.height() * 9 / 10;
+    }
+
+    // A round clock clear of the alarm, which opens centred on the screen, and of the
+    // typing window.
+    static QString settingsBesideTheAlarm()
+    {
+        return settingsAt(true, QStringLiteral("X=100\nY=300\nWidth=220\nHeight=220\n"));
+    }
+
+    // Twenty times as fast: a one-minute countdown runs out after three seconds.
+    const QStringList fastTime = fakeTimeEnvironment(QStringLiteral("+0 x20"), FakeClocks::WallAndMonotonic);
 
     QImage before;
     ClockProcess clock;
@@ -238,6 +288,88 @@ TEST_F(DesktopTest, AClockRestoredFromMinimisedLeavesTheKeyboardWhereItIs)
         << "the restored clock took the keyboard";
 }
 
+// --- the alarm ---------------------------------------------------------------------------
+
+// The alarm opened on the clock's workspace, where nobody saw it beep, and took the
+// keyboard: "ls" and Enter typed in a terminal confirmed it unseen, and the keyboard
+// went to the clock.
+TEST_F(DesktopTest, TheAlarmShowsOnTheWorkspaceInViewAndTypingNeverConfirmsIt)
+{
+    startClock(settingsBesideTheAlarm(), fastTime);
+    TypingWindow typing;
+    moveToAnotherWorkspace(typing.windowId());
+    typing.activate();
+    ASSERT_EQ(activeWindow(), typing.windowId());
+    const QImage beforeTheAlarm = desktopScreenshot();
+
+    const QString alarm = countdownToTheAlarm();
+    ASSERT_FALSE(alarm.isEmpty()) << "no alarm on the workspace in view";
+    const QRect box = onScreen(geometryOf(alarm));
+    QImage shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = desktopScreenshot();
+        return showsTheAlarm(shot, beforeTheAlarm, box);
+    }, 5000)) << "the alarm is not in front of the application in use";
+    shot.save(QStringLiteral("alarm-on-another-workspace-%1.png").arg(desktop()));
+    EXPECT_TRUE(stackedAbove(alarm, typing.windowId())) << "the alarm is stacked below the application in use";
+    EXPECT_EQ(activeWindow(), typing.windowId()) << "the alarm took the keyboard";
+
+    const int keys = typing.keysReceived();
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("ls")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitUntil([&] { return typing.keysReceived() >= keys + 3; }, 5000)) << "the typing went elsewhere";
+    EXPECT_TRUE(alarmOpen(alarm)) << "the typing confirmed the alarm";
+    EXPECT_EQ(activeWindow(), typing.windowId());
+
+    const QPoint ok = okButtonOf(box);
+    xdotool({QStringLiteral("mousemove"), QString::number(ok.x()), QString::number(ok.y()), QStringLiteral("click"),
+        QStringLiteral("1")});
+    EXPECT_TRUE(waitUntil([&] { return !alarmOpen(alarm); }, 5000)) << "a click on OK did not confirm the alarm";
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == typing.windowId(); }, 5000))
+        << "the keyboard did not go back to the application in use";
+}
+
+// While the alarm is open the clock takes no input, and a click on it brings the
+// alarm to the front with the keyboard; after Enter the keyboard goes back to the
+// clock, which had it. A plain second start brings the alarm to the front with the
+// keyboard as well, and after Enter the keyboard goes back to the application in use.
+TEST_F(DesktopTest, OnlyTheUserConfirmsTheAlarmAndTheClockWaitsForIt)
+{
+    const QRect window = startClock(settingsBesideTheAlarm(), fastTime);
+    TypingWindow typing;
+    typing.activate();
+    QString alarm = countdownToTheAlarm();
+    ASSERT_FALSE(alarm.isEmpty()) << "no alarm";
+
+    const QImage beforeClicks = desktopScreenshot();
+    doubleClickOnTheFace(window);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == alarm; }, 5000))
+        << "a click on the clock did not bring the alarm to the front";
+    const QPoint face = window.center() + QPoint(0, window.height() / 5);
+    xdotool({QStringLiteral("mousemove"), QString::number(face.x()), QString::number(face.y()), QStringLiteral("click"),
+        QStringLiteral("3")});
+    EXPECT_FALSE(waitUntil([&] { return visibleWindows(clock) > 2; }, 1000)) << "the clock opened its menu";
+    const QImage shot = desktopScreenshot();
+    shot.save(QStringLiteral("alarm-over-clicked-clock-%1.png").arg(desktop()));
+    EXPECT_TRUE(cornersShowTheSame(shot, beforeClicks, window)) << "the double-click turned the clock rectangular";
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitUntil([&] { return !alarmOpen(alarm); }, 5000)) << "Enter did not confirm the alarm";
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == clock.windowId(); }, 5000))
+        << "the keyboard did not go back to the clock";
+
+    typing.activate();
+    alarm = countdownToTheAlarm();
+    ASSERT_FALSE(alarm.isEmpty()) << "no second alarm";
+    EXPECT_EQ(activeWindow(), typing.windowId()) << "the alarm took the keyboard";
+    EXPECT_EQ(clock.runSecondCopy(10'000), 0);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == alarm; }, 5000))
+        << "a plain start did not bring the alarm to the front";
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitUntil([&] { return !alarmOpen(alarm); }, 5000)) << "Enter did not confirm the alarm";
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == typing.windowId(); }, 5000))
+        << "the keyboard did not go back to the application in use";
+}
+
 // --- tiling ---------------------------------------------------------------------------
 
 // i3 tiled the clock (a full-screen tile alone on a workspace), so drag did nothing,
@@ -294,10 +426,11 @@ TEST_F(DesktopTest, TheSettingsDialogOpensCentredOnTheClocksMonitor)
 // --- a Wayland compositor through Xwayland ------------------------------------------------
 
 // Start, the round shape after a switch, the settings dialog from the command line,
-// and quit, under a compositor that ignores the shape and takes no XTEST input.
-TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndQuits)
+// the alarm beside it, and quit, under a compositor that ignores the shape and takes
+// no XTEST input.
+TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndTheAlarmAndQuits)
 {
-    startClock(settingsAt(false));
+    startClock(settingsAt(false), fastTime);
     // Found by its face's colour: now and then weston shows a new X11 window at a
     // place of its own choosing rather than the one the window asked for.
     QImage shot;
@@ -319,6 +452,15 @@ TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndQuits)
     EXPECT_EQ(clock.runCopy({QStringLiteral("--settings")}).status, 0);
     EXPECT_TRUE(waitUntil([&] { return dialogs().size() == 1; }, 5000)) << "no settings dialog";
     desktopScreenshot().save(QStringLiteral("settings-%1.png").arg(desktop()));
+
+    const QString alarm = countdownToTheAlarm();
+    ASSERT_FALSE(alarm.isEmpty()) << "no alarm";
+    const QRect box = onScreen(geometryOf(alarm));
+    EXPECT_TRUE(waitUntil([&] {
+        shot = desktopScreenshot();
+        return showsTheAlarm(shot, before, box);
+    }, 5000)) << "the alarm is not on the screen";
+    shot.save(QStringLiteral("alarm-%1.png").arg(desktop()));
 
     EXPECT_EQ(clock.runCopy({QStringLiteral("--quit")}).status, 0);
     EXPECT_EQ(clock.waitForExit(), 0);

@@ -104,10 +104,14 @@ TEST(KeyboardOnlyGuiTest, StartPickAColourAndAFontChangeTheSettingsRunACountdown
     keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "the menu stayed open";
 
-    // Six real seconds on, the alarm, with the keyboard; Space confirms it.
+    // Six real seconds on, the alarm, which leaves the keyboard with the clock (where
+    // the held clock ignores it); the window manager's Alt+Tab goes to the alarm,
+    // where Space confirms it.
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 30'000)) << "no alarm";
+    EXPECT_EQ(activeWindow(), clock.windowId()) << "the alarm took the keyboard";
+    keys(QStringLiteral("alt+Tab"));
     ASSERT_TRUE(waitUntil([&] { return !activeWindow().isEmpty() && activeWindow() != clock.windowId(); }, 5000))
-        << "the alarm does not have the keyboard";
+        << "Alt+Tab did not go to the alarm";
     const QString alarm = activeWindow();
     keys(QStringLiteral("space"));
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "Space did not close the alarm";

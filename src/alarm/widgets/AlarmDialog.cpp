@@ -1,7 +1,6 @@
 #include "AlarmDialog.h"
 
 #include "alarm/AlarmLayout.h"
-#include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/ScreenTwips.h"
 #include "platform/widgets/StaysOnTop.h"
@@ -49,9 +48,12 @@ AlarmDialog::AlarmDialog(const QString& text, Beeper& beeper, QWidget* owner)
     m_BeepTimer->setInterval(kBeepIntervalMs);
     connect(m_BeepTimer, &QTimer::timeout, this, [this] { m_Beeper.beep(); });
 
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (owner != nullptr)
+        setScreen(owner->screen());
     setStaysOnTop(*this, true);
     keepOutOfTaskbar(*this);
-    keepInFrontOf(*this, owner);
+    showOnAllDesktops(*this);
     layOut(text);
 }
 
@@ -123,9 +125,14 @@ void AlarmDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     // Minimised, the beeping alarm could not be confirmed, and nothing (it is not in
-    // the task bar) would bring it back: restore it at once.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] { bringToFront(*this); });
+    // the task bar) would bring it back: restore it at once, the keyboard left where
+    // it is.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            keepKeyboardWhereItIs(*this);
+            showNormal();
+        });
+    }
 }
 
 void AlarmDialog::paintEvent(QPaintEvent*)

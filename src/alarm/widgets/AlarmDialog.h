@@ -15,8 +15,13 @@ namespace maruclock {
 // The alarm: a top-most dialog with the alarm text above an OK button that beeps
 // every half second, from half a second after it is shown until OK is pressed. OK is
 // its only way out; Escape and the window manager's close do nothing, except while
-// the program itself ends. Opened with open(), it is modal to its owner, and
-// finished() tells that it was confirmed.
+// the program itself ends. finished() tells that it was confirmed.
+//
+// It appears on every desktop, so that it shows on the one in view wherever its
+// owner is, and without taking the keyboard, so that typing meant for the
+// application in use never confirms it: the user goes to it (a click, the window
+// manager's keys) to confirm it. So it is not modal, since Qt activates a modal
+// window as it shows it; its owner holds its own input meanwhile.
 //
 // Named frmBeep, with the controls lblCaption and cmdOK and the timer timBeep, for
 // tests and UI automation.
@@ -26,7 +31,7 @@ class AlarmDialog : public QDialog {
 public:
     static constexpr int kBeepIntervalMs = 500;
 
-    // owner: the window the alarm belongs to (it stays in front of it), or none.
+    // owner: the window the alarm is about, on whose screen it appears; or none.
     AlarmDialog(const QString& text, Beeper& beeper, QWidget* owner = nullptr);
 
     void reject() override;

@@ -6,6 +6,7 @@
 #include "platform/widgets/DesktopSizeLimit.h"
 #include "platform/widgets/DragToMove.h"
 #include "platform/widgets/FirstPlacement.h"
+#include "platform/widgets/InputHold.h"
 #include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtFont.h"
@@ -49,6 +50,7 @@ ClockWidget::ClockWidget(ClockSettings& settings, SettingsFile& settingsFile, co
       m_Controller(*this, time, beeper, settings),
       m_DragToMove(new DragToMove(*this)),
       m_CaptionBar(new CaptionBar(this)),
+      m_AlarmHold(new InputHold(*this)),
       m_Ticker([this] { m_Controller.onTick(); }, tickPeriod),
       m_Shape(*this, [this] { update(); })
 {
@@ -123,8 +125,13 @@ void ClockWidget::bringToFront()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    QWidget* dialog = QApplication::activeModalWidget();
-    for (QWidget* window : {static_cast<QWidget*>(this), dialog}) {
+    // The open alarm alone, so that after OK the window manager gives the keyboard
+    // back to the window that had it, not to a clock that only passed it on.
+    if (QWidget* alarm = m_AlarmHold->dialog()) {
+        activateOnCurrentDesktop(*alarm);
+        return;
+    }
+    for (QWidget* window : {static_cast<QWidget*>(this), QApplication::activeModalWidget()}) {
         if (window != nullptr && window->isVisible())
             activateOnCurrentDesktop(*window);
     }
@@ -225,13 +232,27 @@ void ClockWidget::showFace(const FaceModel& face)
 
 void ClockWidget::openAlarm(const std::string& text)
 {
+    // Not modal, which would take the keyboard from the application in use: the
+    // clock holds its own input until OK.
     auto* alarm = new AlarmDialog(QString::fromStdString(text), m_Beeper, this);
     alarm->setAttribute(Qt::WA_DeleteOnClose);
+    // After OK the window manager gives the keyboard back to the window it came from
+    // when that is another program's, but not always to the clock (openbox, xfwm4),
+    // which then asks for it as for the user; Qt's own request xfwm4 refuses.
+    m_AlarmHasClocksKeyboard = false;
+    connect(qApp, &QApplication::focusChanged, alarm, [this, alarm](QWidget* from, QWidget* to) {
+        if (to != nullptr && to->window() == alarm)
+            m_AlarmHasClocksKeyboard = from != nullptr && from->window() == this;
+    });
     connect(alarm, &QDialog::finished, this, [this] {
         m_Controller.onAlarmConfirmed();
-        takeKeyboardBack();
+        if (m_AlarmHasClocksKeyboard && !m_Unloaded)
+            activateOnCurrentDesktop(*this);
     });
-    alarm->open();
+    if (m_Menu != nullptr)
+        m_Menu->close();
+    m_AlarmHold->hold(*alarm);
+    alarm->show();
 }
 
 void ClockWidget::openSettingsDialog(ClockSettings& settings)

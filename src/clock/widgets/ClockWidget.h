@@ -23,6 +23,7 @@ class CaptionBar;
 class ClockPopupMenu;
 class DesktopSizeLimit;
 class DragToMove;
+class InputHold;
 
 // The title-less clock window. It translates window events into ClockController
 // calls and carries out what the controller asks of it: it paints the face the
@@ -49,8 +50,9 @@ public:
     const ClockController& controller() const { return m_Controller; }
 
     // Commands from a second start of the program.
-    // Un-minimised, on the current desktop, raised and activated; an open dialog of
-    // the clock's (settings or alarm) goes on top of it.
+    // Un-minimised, on the current desktop, raised and activated, and an open
+    // settings dialog on top of it; while the alarm is open, the alarm is activated
+    // instead.
     void bringToFront();
     // A countdown of minutes (1..32767), as the menu starts one.
     void startCountdown(std::int16_t minutes);
@@ -108,6 +110,8 @@ private:
     ReadoutAccessibility m_ReadoutAccessibility{*this};
     DragToMove* m_DragToMove;
     CaptionBar* m_CaptionBar;
+    InputHold* m_AlarmHold; // the clock's input while the alarm is open
+    bool m_AlarmHasClocksKeyboard = false; // the alarm got the keyboard last from the clock
     DesktopSizeLimit* m_SizeLimit = nullptr;
     ClockPopupMenu* m_Menu = nullptr;
     WallClockTicker m_Ticker;

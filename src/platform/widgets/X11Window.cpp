@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ enum AtomName : std::size_t {
     NetWmState,
     NetWmStateSkipTaskbar,
     NetWmStateSkipPager,
+    NetWmStateSticky,
     NetWmWindowType,
     NetWmWindowTypeUtility,
     NetWmMoveResize,
@@ -56,7 +58,7 @@ xcb_atom_t atom(xcb_connection_t* connection, AtomName name)
 {
     static const std::array<xcb_atom_t, kAtomCount> atoms = [connection] {
         constexpr std::array<const char*, kAtomCount> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_MOVERESIZE",
+            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_MOVERESIZE",
             "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_DESKTOP", "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW",
             "_NET_WM_USER_TIME", "_NET_WM_USER_TIME_WINDOW", "_MARUCLOCK_SERVER_TIME"};
         std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies {};
@@ -194,6 +196,19 @@ void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_
 constexpr std::uint32_t kFromApplication = 1;
 constexpr std::uint32_t kFromPager = 2;
 
+// Adds states to a window's _NET_WM_STATE, keeping those it has; the window manager
+// reads the property when the window is mapped.
+void addStatesBeforeMap(xcb_connection_t* connection, xcb_window_t window, std::span<const xcb_atom_t> wanted)
+{
+    const xcb_atom_t netWmState = atom(connection, NetWmState);
+    std::vector<xcb_atom_t> states = atomList(connection, window, netWmState);
+    for (const xcb_atom_t state : wanted) {
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    setAtomList(connection, window, netWmState, states);
+}
+
 } // namespace
 
 void keepOutOfTaskbar(QWidget& window)
@@ -207,16 +222,25 @@ void keepOutOfTaskbar(QWidget& window)
         atom(connection, NetWmStateSkipTaskbar), atom(connection, NetWmStateSkipPager)};
 
     if (!isMapped(connection, id)) {
-        std::vector<xcb_atom_t> states = atomList(connection, id, netWmState);
-        for (const xcb_atom_t atom : wanted) {
-            if (std::find(states.begin(), states.end(), atom) == states.end())
-                states.push_back(atom);
-        }
-        setAtomList(connection, id, netWmState, states);
+        addStatesBeforeMap(connection, id, wanted);
     } else {
         constexpr std::uint32_t kAdd = 1;
         sendToWindowManager(connection, id, netWmState, {kAdd, wanted[0], wanted[1], kFromApplication, 0});
     }
+    xcb_flush(connection);
+}
+
+void showOnAllDesktops(QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t sticky = atom(connection, NetWmStateSticky);
+    addStatesBeforeMap(connection, id, {&sticky, 1});
+    constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, id, atom(connection, NetWmDesktop), XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
     xcb_flush(connection);
 }
 

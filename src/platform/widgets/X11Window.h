@@ -19,6 +19,12 @@ xcb_connection_t* x11Connection();
 // the window manager. Does nothing on other platforms.
 void keepOutOfTaskbar(QWidget& window);
 
+// Shows a top-level window on every desktop (workspace) rather than on one, so that
+// it appears on the desktop in view: EWMH _NET_WM_DESKTOP 0xFFFFFFFF and the state
+// _NET_WM_STATE_STICKY, which some window managers read instead, both set in its
+// properties before the window is shown. Does nothing on other platforms.
+void showOnAllDesktops(QWidget& window);
+
 // Under a tiling window manager (i3; sway and the other wlroots compositors through
 // Xwayland), asks to let the window float at its own place and size, as a utility
 // window (EWMH _NET_WM_WINDOW_TYPE_UTILITY), which they float. Stacking window

@@ -61,27 +61,23 @@ protected:
     CountingBeeper beeper;
 };
 
+// The alarm that is open now, if any.
 AlarmDialog* openAlarm()
 {
-    return dynamic_cast<AlarmDialog*>(QApplication::activeModalWidget());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmBeep") && window->isVisible())
+            return dynamic_cast<AlarmDialog*>(window);
+    }
+    return nullptr;
 }
 
-// Whether Qt holds a window's input back for a modal dialog, as it tells the window.
-class BlockedWatch : public QObject {
-public:
-    explicit BlockedWatch(QWidget& window) { window.installEventFilter(this); }
-    bool blocked = false;
+bool menuShown(ClockWidget& clock)
+{
+    const auto* menu = clock.findChild<QMenu*>();
+    return menu != nullptr && menu->isVisible();
+}
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-            blocked = event->type() == QEvent::WindowBlocked;
-        return false;
-    }
-};
-
-TEST_F(ClockWidgetTest, TheAlarmIsModalToTheClockWhoseFaceGoesOnUntilOk)
+TEST_F(ClockWidgetTest, WhileTheAlarmIsOpenTheClockTakesNoInputAndItsFaceGoesOnUntilOk)
 {
     writeSettings("[General]\nTimer1=1\n");
     SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
@@ -90,7 +86,6 @@ TEST_F(ClockWidgetTest, TheAlarmIsModalToTheClockWhoseFaceGoesOnUntilOk)
     clock.load();
     clock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
-    const BlockedWatch input(clock);
     chooseMenuItem(clock, 4);
     ASSERT_EQ(clock.controller().countdownMinutes(), 1);
 
@@ -99,9 +94,17 @@ TEST_F(ClockWidgetTest, TheAlarmIsModalToTheClockWhoseFaceGoesOnUntilOk)
     time.advance(1'000);
     ASSERT_TRUE(QTest::qWaitFor([] { return openAlarm() != nullptr; }, kDeadlineMs)) << "no alarm open";
     AlarmDialog& alarm = *openAlarm();
-    EXPECT_EQ(alarm.windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(alarm.isModal());
     EXPECT_TRUE(clock.controller().alarmOpen());
-    EXPECT_TRUE(input.blocked) << "the clock takes input while the alarm is open";
+
+    // Neither a double-click nor the menu, from the mouse or the keyboard, reaches it.
+    const bool round = clock.controller().round();
+    QTest::mouseDClick(&clock, Qt::LeftButton, {}, clock.rect().center());
+    EXPECT_EQ(clock.controller().round(), round) << "a double-click switched the shape";
+    QTest::keyClick(&clock, Qt::Key_F10, Qt::ShiftModifier);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, clock.rect().center(), clock.mapToGlobal(clock.rect().center()));
+    QApplication::sendEvent(&clock, &click);
+    EXPECT_FALSE(menuShown(clock)) << "the menu opened";
 
     // The face is repainted every second (the second hand moves on), its read-out
     // staying at zero, and the alarm beeps.
@@ -115,9 +118,10 @@ TEST_F(ClockWidgetTest, TheAlarmIsModalToTheClockWhoseFaceGoesOnUntilOk)
     alarm.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     EXPECT_FALSE(clock.controller().alarmOpen());
     EXPECT_EQ(clock.controller().countdownMinutes(), 0);
-    EXPECT_FALSE(input.blocked);
     advance(clock, 1000);
     EXPECT_EQ(clock.controller().readout(), "10:01");
+    QTest::mouseDClick(&clock, Qt::LeftButton, {}, clock.rect().center());
+    EXPECT_NE(clock.controller().round(), round) << "the clock takes no input after OK";
     clock.close();
 }
 
