@@ -594,6 +594,10 @@ TEST_F(DesktopChangesGuiTest, TheAlarmCannotBeMinimised)
     xdotool({QStringLiteral("windowminimize"), alarm});
     ASSERT_TRUE(waitUntil([&] { return unmaps.count() > 0; }, 5000)) << "the window manager did not minimise the alarm";
     EXPECT_TRUE(waitUntil([&] { return viewable(alarm); }, 5000)) << "the alarm stayed minimised";
+    // The clock still waits for it: a right click opens no menu.
+    xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
+        QStringLiteral("click"), QStringLiteral("3")});
+    EXPECT_FALSE(waitUntil([&] { return visibleWindows(clock) > 2; }, 1000)) << "the clock took input with the alarm open";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alarm});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "OK did not close the alarm";

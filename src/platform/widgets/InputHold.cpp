@@ -68,7 +68,8 @@ void InputHold::release()
 
 bool InputHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_Dialog.isNull() || (watched == m_Dialog && event->type() == QEvent::Hide)) {
+    // Hidden by the program: closed. A minimised window is hidden spontaneously.
+    if (m_Dialog.isNull() || (watched == m_Dialog && event->type() == QEvent::Hide && !event->spontaneous())) {
         release();
         return false;
     }

@@ -18,7 +18,8 @@ public:
     explicit InputHold(QWidget& owner);
     ~InputHold() override;
 
-    // Holds the owner's input from now until dialog is hidden or destroyed.
+    // Holds the owner's input from now until dialog is closed (hidden, not minimised)
+    // or destroyed.
     void hold(QWidget& dialog);
     // The dialog the owner waits for; none when it is free.
     QWidget* dialog() const { return m_Dialog; }
