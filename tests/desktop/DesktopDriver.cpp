@@ -44,10 +44,49 @@ QRect onScreen(const QRect& geometry)
     return onWeston() ? geometry.translated(-kWestonFrameMargin, -kWestonFrameMargin) : geometry;
 }
 
+QRect geometryOf(const QString& id)
+{
+    QRect geometry;
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QLatin1String("X=")))
+            geometry.moveLeft(value);
+        else if (line.startsWith(QLatin1String("Y=")))
+            geometry.moveTop(value);
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            geometry.setWidth(value);
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
 QString activeWindow()
 {
     return xdotool({QStringLiteral("getactivewindow")});
 }
+
+namespace {
+
+// Waits until the screen shows the black typing window whole, at full size: what
+// the window manager animates has ended.
+void waitUntilShown(const QString& windowId)
+{
+    const QRect window = onScreen(geometryOf(windowId));
+    waitUntil([&] {
+        const QImage shot = desktopScreenshot();
+        // Within the screen: the geometry i3 tells of a tile reaches past it.
+        const QRect inside = window.intersected(shot.rect()).adjusted(4, 4, -4, -4);
+        for (const QPoint corner : {inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+            if (!isNear(shot.pixelColor(corner), Qt::black))
+                return false;
+        }
+        return true;
+    }, 5000);
+}
+
+} // namespace
 
 bool stackedAbove(const QString& upper, const QString& lower)
 {
@@ -79,6 +118,7 @@ void moveToAnotherWorkspace(const QString& windowId)
         return xdotool({QStringLiteral("get_desktop")}) == QLatin1String("1")
             && xdotool({QStringLiteral("get_desktop_for_window"), windowId}) == QLatin1String("1");
     }, 5000);
+    waitUntilShown(windowId);
 }
 
 TypingWindow::TypingWindow()
@@ -91,6 +131,9 @@ TypingWindow::TypingWindow()
             QStringLiteral("^typing$")}).section(QLatin1Char('\n'), 0, 0);
         return !m_WindowId.isEmpty();
     }, 10'000);
+    // A window moved to another workspace while mutter still zooms it in stays
+    // undrawn there.
+    waitUntilShown(m_WindowId);
 }
 
 TypingWindow::~TypingWindow()
