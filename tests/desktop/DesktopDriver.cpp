@@ -124,8 +124,9 @@ void moveToAnotherWorkspace(const QString& windowId)
 TypingWindow::TypingWindow()
 {
     m_Process.setProcessChannelMode(QProcess::MergedChannels);
-    m_Process.start(QStringLiteral("xev"), {QStringLiteral("-name"), QStringLiteral("typing"), QStringLiteral("-rv"),
-        QStringLiteral("-geometry"), QStringLiteral("400x240+440+392"), QStringLiteral("-event"), QStringLiteral("keyboard")});
+    m_Process.start(QStringLiteral("xev"),
+        {QStringLiteral("-name"), QStringLiteral("typing"), QStringLiteral("-rv"), QStringLiteral("-geometry"),
+            QStringLiteral("400x240+440+392"), QStringLiteral("-event"), QStringLiteral("keyboard")});
     waitUntil([this] {
         m_WindowId = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QStringLiteral("^typing$")}).section(QLatin1Char('\n'), 0, 0);

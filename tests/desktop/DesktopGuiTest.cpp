@@ -132,7 +132,10 @@ protected:
     bool alarmOpen(const QString& alarm) const { return visibleWindowIds(clock).contains(alarm); }
 
     // Where the alarm's OK button is on the screen.
-    static QPoint okButtonOf(const QRect& alarm) { return {alarm.center().x(), alarm.top() + alarm.height() * 61 / 100}; }
+    static QPoint okButtonOf(const QRect& alarm)
+    {
+        return {alarm.center().x(), alarm.top() + alarm.height() * 61 / 100};
+    }
 
     // The screen shows the alarm all over its rectangle, where it showed something
     // else (the typing window) before.

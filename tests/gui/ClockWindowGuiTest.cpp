@@ -597,7 +597,8 @@ TEST_F(DesktopChangesGuiTest, TheAlarmCannotBeMinimised)
     // The clock still waits for it: a right click opens no menu.
     xdotool({QStringLiteral("mousemove"), QString::number(window.center().x()), QString::number(window.center().y()),
         QStringLiteral("click"), QStringLiteral("3")});
-    EXPECT_FALSE(waitUntil([&] { return visibleWindows(clock) > 2; }, 1000)) << "the clock took input with the alarm open";
+    EXPECT_FALSE(waitUntil([&] { return visibleWindows(clock) > 2; }, 1000))
+        << "the clock took input with the alarm open";
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), alarm});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000)) << "OK did not close the alarm";

@@ -58,7 +58,8 @@ xcb_atom_t atom(xcb_connection_t* connection, AtomName name)
 {
     static const std::array<xcb_atom_t, kAtomCount> atoms = [connection] {
         constexpr std::array<const char*, kAtomCount> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
-            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_MOVERESIZE",
+            "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY",
+            "_NET_WM_MOVERESIZE",
             "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_DESKTOP", "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW",
             "_NET_WM_USER_TIME", "_NET_WM_USER_TIME_WINDOW", "_MARUCLOCK_SERVER_TIME"};
         std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies {};
