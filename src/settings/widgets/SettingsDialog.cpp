@@ -55,7 +55,6 @@ SettingsDialog::SettingsDialog(ClockSettings& settings, Pickers& pickers, QWidge
 {
     setObjectName(QStringLiteral("frmSet"));
     setWindowTitle(tr("設定"));
-    setModal(true);
     auto* colourFrame = named(new QGroupBox(tr("配色"), this), QStringLiteral("fraColor"));
     auto* fontFrame = named(new QGroupBox(tr("フォント"), this), QStringLiteral("fraFont"));
     auto* countdownFrame = named(new QGroupBox(tr("タイマー(分)"), this), QStringLiteral("fraTime"));

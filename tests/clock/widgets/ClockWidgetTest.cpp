@@ -125,6 +125,47 @@ TEST_F(ClockWidgetTest, WhileTheAlarmIsOpenTheClockTakesNoInputAndItsFaceGoesOnU
     clock.close();
 }
 
+// Whether Qt holds the alarm's input back for a modal dialog, as it tells the alarm.
+class AlarmBlockedWatch : public QObject {
+public:
+    AlarmBlockedWatch() { QApplication::instance()->installEventFilter(this); }
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->objectName() == QLatin1String("frmBeep")
+            && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked))
+            blocked = event->type() == QEvent::WindowBlocked;
+        return false;
+    }
+};
+
+// An alarm that came while the settings dialog was open could not be clicked: the
+// dialog held the input of every window, not only the clock's.
+TEST_F(ClockWidgetTest, AnOpenSettingsDialogLeavesTheAlarmItsInput)
+{
+    writeSettings("[General]\nTimer1=1\n");
+    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
+    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
+    clock.load();
+    clock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
+    chooseMenuItem(clock, 4);
+    chooseMenuItem(clock, 0);
+    ASSERT_TRUE(clock.controller().settingsOpen());
+
+    const AlarmBlockedWatch input;
+    advance(clock, 59'000);
+    time.advance(1'000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlarm() != nullptr; }, kDeadlineMs)) << "no alarm open";
+    EXPECT_FALSE(input.blocked) << "the settings dialog holds the alarm's input";
+    openAlarm()->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_TRUE(clock.controller().settingsOpen());
+    qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+    clock.close();
+}
+
 TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
 {
     writeSettings("[General]\nTimer1=1\n");
