@@ -1,6 +1,7 @@
 #include "AlarmDialog.h"
 
 #include "alarm/AlarmLayout.h"
+#include "platform/widgets/KeyboardKeeper.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/ScreenTwips.h"
 #include "platform/widgets/StaysOnTop.h"

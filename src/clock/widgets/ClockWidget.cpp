@@ -7,6 +7,7 @@
 #include "platform/widgets/DragToMove.h"
 #include "platform/widgets/FirstPlacement.h"
 #include "platform/widgets/InputHold.h"
+#include "platform/widgets/KeyboardKeeper.h"
 #include "platform/widgets/ModalRecall.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtFont.h"
@@ -252,6 +253,7 @@ void ClockWidget::openAlarm(const std::string& text)
     if (m_Menu != nullptr)
         m_Menu->close();
     m_AlarmHold->hold(*alarm);
+    keepKeyboardWhereItIs(*alarm);
     alarm->show();
 }
 

@@ -169,6 +169,12 @@ std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root)
     return name;
 }
 
+bool windowManagerFocusesMappedWindows(xcb_connection_t* connection, xcb_window_t root)
+{
+    const std::string name = windowManagerName(connection, root);
+    return name.starts_with("IceWM") || name == "Fluxbox" || name == "Openbox";
+}
+
 // Whether the window manager tiles normal windows: EWMH has no word for it, so
 // those known to are named (wlroots names the window manager of every wlroots
 // compositor's Xwayland so, sway's among them).
@@ -357,6 +363,11 @@ private:
     bool m_Done = false;
 };
 
+xcb_window_t defaultRoot(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
 void activateNow(QWidget& window, xcb_timestamp_t time)
 {
     xcb_connection_t* connection = x11Connection();
@@ -395,7 +406,7 @@ void activateOnCurrentDesktop(QWidget& window)
     });
 }
 
-void keepKeyboardWhereItIs(QWidget& window)
+void markNextMapNotByTheUser(QWidget& window)
 {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr)
@@ -412,6 +423,38 @@ void keepKeyboardWhereItIs(QWidget& window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, timeWindow, atom(connection, NetWmUserTime),
         XCB_ATOM_CARDINAL, 32, 1, &kNotByTheUser);
     xcb_flush(connection);
+}
+
+bool windowManagerFocusesMappedWindows()
+{
+    xcb_connection_t* connection = x11Connection();
+    return connection != nullptr && windowManagerFocusesMappedWindows(connection, defaultRoot(connection));
+}
+
+unsigned activeX11Window()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr)
+        return 0;
+    const auto cookie = xcb_get_property(connection, 0, defaultRoot(connection), atom(connection, NetActiveWindow),
+        XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    xcb_window_t active = 0;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return active;
+}
+
+void activateX11Window(QWidget& ours, unsigned id)
+{
+    if (x11Connection() == nullptr || id == 0)
+        return;
+    new ServerTimeRequest(ours, [id](xcb_timestamp_t time) {
+        xcb_connection_t* connection = x11Connection();
+        sendToWindowManager(connection, id, atom(connection, NetActiveWindow), {kFromPager, time, 0, 0, 0});
+        xcb_flush(connection);
+    });
 }
 
 X11Screen x11ScreenOf(QWidget& window)

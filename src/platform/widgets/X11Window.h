@@ -56,8 +56,21 @@ void activateOnCurrentDesktop(QWidget& window);
 
 // Tells the window manager that the window's next map is none of the user's doing,
 // so it is not to take the keyboard (EWMH _NET_WM_USER_TIME 0, until the user's next
-// input in it). Does nothing on other platforms.
-void keepKeyboardWhereItIs(QWidget& window);
+// input in it); see keepKeyboardWhereItIs for the window managers that do all the
+// same. Does nothing on other platforms.
+void markNextMapNotByTheUser(QWidget& window);
+
+// Whether the window manager gives the keyboard to windows it maps whatever
+// _NET_WM_USER_TIME says (icewm and fluxbox to every one, openbox to one that comes
+// back from minimised): EWMH has no word for it, so those known to are named.
+bool windowManagerFocusesMappedWindows();
+// The window that has the keyboard (EWMH _NET_ACTIVE_WINDOW), any program's; 0 for
+// none and off X11.
+unsigned activeX11Window();
+// Gives the keyboard to window id, any program's, as a pager does on the user's
+// behalf, with the server's time fetched through ours, a mapped window of this
+// program's.
+void activateX11Window(QWidget& ours, unsigned id);
 
 // The X screen a window is on: its root window and its number (n in ":0.n").
 struct X11Screen {
