@@ -23,8 +23,19 @@ bool onWeston()
     return desktop() == QLatin1String("wayland-weston");
 }
 
+bool xtestReachesWindows()
+{
+    return !onWeston() && desktop() != QLatin1String("wayland-sway");
+}
+
 QImage desktopScreenshot()
 {
+    if (desktop() == QLatin1String("wayland-sway")) {
+        QProcess grim;
+        grim.start(QStringLiteral("grim"), {QStringLiteral("-")});
+        grim.waitForFinished(10'000);
+        return QImage::fromData(grim.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
     if (!onWeston())
         return screenshot();
     const QTemporaryDir folder;

@@ -17,9 +17,12 @@ namespace maruclock::test {
 // "mutter", "i3", "wayland-weston", ...
 QString desktop();
 bool onWeston();
+// Whether input made with XTEST reaches the windows: weston's Xwayland ends on it,
+// sway's drops it.
+bool xtestReachesWindows();
 
-// What the screen shows. Under weston the compositor's own picture (its
-// screenshooter, enabled by with-xvfb), since the root window of a rootless
+// What the screen shows. Under weston and sway the compositor's own picture (weston's
+// screenshooter, enabled by with-xvfb; grim), since the root window of a rootless
 // Xwayland shows nothing of the windows.
 QImage desktopScreenshot();
 

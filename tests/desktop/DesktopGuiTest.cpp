@@ -60,12 +60,12 @@ protected:
     // The clock's outer rectangle once it is where the window manager put it.
     QRect clockWindow() { return onScreen(clock.waitForWindow().value_or(QRect())); }
 
-    // A double-click on the face, below its centre. Weston's Xwayland takes no
-    // input from XTEST (it ends on it), so there the clicks go to the window itself.
+    // A double-click on the face, below its centre; where XTEST input reaches no
+    // window, the clicks go to the window itself.
     void doubleClickOnTheFace(const QRect& window)
     {
         const QPoint at = window.center() + QPoint(0, window.height() / 5);
-        if (onWeston()) {
+        if (!xtestReachesWindows()) {
             xdotool({QStringLiteral("click"), QStringLiteral("--window"), clock.windowId(), QStringLiteral("--repeat"),
                 QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
         } else {
