@@ -237,18 +237,24 @@ void ClockWidget::openAlarm(const std::string& text)
     // clock holds its own input until OK.
     auto* alarm = new AlarmDialog(QString::fromStdString(text), m_Beeper, this);
     alarm->setAttribute(Qt::WA_DeleteOnClose);
-    // After OK the window manager gives the keyboard back to the window it came from
-    // when that is another program's, but not always to the clock (openbox, xfwm4),
-    // which then asks for it as for the user; Qt's own request xfwm4 refuses.
+    // After OK the keyboard goes back to the window that had it before the alarm:
+    // most window managers give it back to another program's window, but not kwin,
+    // and not always to the clock (openbox, xfwm4); so it is asked for as the user's
+    // request (Qt's own request xfwm4 refuses).
     m_AlarmHasClocksKeyboard = false;
+    m_KeyboardBeforeAlarm = activeX11Window();
     connect(qApp, &QApplication::focusChanged, alarm, [this, alarm](QWidget* from, QWidget* to) {
         if (to != nullptr && to->window() == alarm)
             m_AlarmHasClocksKeyboard = from != nullptr && from->window() == this;
     });
     connect(alarm, &QDialog::finished, this, [this] {
         m_Controller.onAlarmConfirmed();
-        if (m_AlarmHasClocksKeyboard && !m_Unloaded)
+        if (m_Unloaded)
+            return;
+        if (m_AlarmHasClocksKeyboard)
             activateOnCurrentDesktop(*this);
+        else if (m_KeyboardBeforeAlarm != 0 && m_KeyboardBeforeAlarm != winId())
+            activateX11Window(*this, m_KeyboardBeforeAlarm);
     });
     if (m_Menu != nullptr)
         m_Menu->close();
