@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace maruclock {
@@ -21,6 +23,7 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     QWidget& m_Owner;
+    std::uint8_t m_XinputOpcode; // 0 without XInput 2
 };
 
 // Shows a dialog again in front of the others: restored, raised and activated.
