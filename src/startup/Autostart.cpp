@@ -36,8 +36,8 @@ Status checkLaunchable(const std::string& text)
     return {};
 }
 
-// The program of an Exec line, quoted when it holds a character that the Desktop
-// Entry Specification reserves. Of those, the ones that would be escaped inside the
+// The program of an Exec line, quoted when it holds a character that desktop
+// entries reserve. Of those, the ones that would be escaped inside the
 // quotes (" ` $ \) never get here.
 std::string execValue(const std::string& path)
 {

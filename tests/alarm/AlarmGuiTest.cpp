@@ -37,24 +37,6 @@ int stored(QColor c)
 const QRect kDialog(375, 313, 274, 141);
 const QPoint kOkCentre(375 + 94 + 43, 313 + 76 + 10);
 
-QRect geometryOf(const QString& windowId)
-{
-    QRect geometry;
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (line.startsWith(QLatin1String("X=")))
-            geometry.moveLeft(value);
-        else if (line.startsWith(QLatin1String("Y=")))
-            geometry.moveTop(value);
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            geometry.setWidth(value);
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            geometry.setHeight(value);
-    }
-    return geometry;
-}
-
 // The program's visible windows other than the clock.
 QStringList otherWindows(const ClockProcess& clock)
 {

@@ -55,24 +55,6 @@ QRect onScreen(const QRect& geometry)
     return onWeston() ? geometry.translated(-kWestonFrameMargin, -kWestonFrameMargin) : geometry;
 }
 
-QRect geometryOf(const QString& id)
-{
-    QRect geometry;
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        const int value = line.section(QLatin1Char('='), 1).toInt();
-        if (line.startsWith(QLatin1String("X=")))
-            geometry.moveLeft(value);
-        else if (line.startsWith(QLatin1String("Y=")))
-            geometry.moveTop(value);
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            geometry.setWidth(value);
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            geometry.setHeight(value);
-    }
-    return geometry;
-}
-
 QString activeWindow()
 {
     return xdotool({QStringLiteral("getactivewindow")});

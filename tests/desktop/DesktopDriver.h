@@ -31,9 +31,6 @@ QImage desktopScreenshot();
 // the frame window's corner where the window asked to be.
 QRect onScreen(const QRect& geometry);
 
-// A window's outer rectangle, as xdotool tells it.
-QRect geometryOf(const QString& id);
-
 // The window manager's active window (EWMH _NET_ACTIVE_WINDOW), as xdotool prints
 // window ids; empty for none.
 QString activeWindow();

@@ -229,20 +229,7 @@ std::optional<QRect> ClockProcess::waitForWindow(int timeoutMs)
         return std::nullopt;
     }
     m_WindowId = id;
-    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QRect geometry;
-    for (const QString& line : shell.split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char('='), 1);
-        if (line.startsWith(QLatin1String("X=")))
-            geometry.moveLeft(value.toInt());
-        else if (line.startsWith(QLatin1String("Y=")))
-            geometry.moveTop(value.toInt());
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            geometry.setWidth(value.toInt());
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            geometry.setHeight(value.toInt());
-    }
-    return geometry;
+    return geometryOf(id);
 }
 
 QRect ClockProcess::windowWhen(const std::function<bool(const QRect&)>& looksRight, int timeoutMs)
@@ -288,6 +275,24 @@ QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks)
     if (clocks == FakeClocks::WallOnly)
         environment << QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC=1");
     return environment;
+}
+
+QRect geometryOf(const QString& windowId)
+{
+    QRect geometry;
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QLatin1String("X=")))
+            geometry.moveLeft(value);
+        else if (line.startsWith(QLatin1String("Y=")))
+            geometry.moveTop(value);
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            geometry.setWidth(value);
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            geometry.setHeight(value);
+    }
+    return geometry;
 }
 
 QString xdotool(const QStringList& arguments)

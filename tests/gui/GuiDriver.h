@@ -120,6 +120,8 @@ QStringList fakeTimeEnvironment(const QString& fakeTime, FakeClocks clocks = Fak
 
 // Runs xdotool with the arguments; its standard output, trimmed.
 QString xdotool(const QStringList& arguments);
+// A window's rectangle on the screen, as xdotool tells it (the client window's).
+QRect geometryOf(const QString& windowId);
 QImage screenshot();
 // The program's mapped top-level windows: the clock, its menu, its dialogs.
 QStringList visibleWindowIds(const ClockProcess& process);

@@ -23,8 +23,8 @@ namespace maruclock {
 // manager's keys) to confirm it. So it is not modal, since Qt activates a modal
 // window as it shows it; its owner holds its own input meanwhile.
 //
-// Named frmBeep, with the controls lblCaption and cmdOK and the timer timBeep, for
-// tests and UI automation.
+// The dialog, its text, its button and its beep timer carry object names (set in
+// the constructor) for tests and UI automation.
 class AlarmDialog : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(AlarmDialog)
 

@@ -169,12 +169,6 @@ std::string windowManagerName(xcb_connection_t* connection, xcb_window_t root)
     return name;
 }
 
-bool windowManagerFocusesMappedWindows(xcb_connection_t* connection, xcb_window_t root)
-{
-    const std::string name = windowManagerName(connection, root);
-    return name.starts_with("IceWM") || name == "Fluxbox" || name == "Openbox";
-}
-
 // Whether the window manager tiles normal windows: EWMH has no word for it, so
 // those known to are named (wlroots names the window manager of every wlroots
 // compositor's Xwayland so, sway's among them).
@@ -428,7 +422,10 @@ void markNextMapNotByTheUser(QWidget& window)
 bool windowManagerFocusesMappedWindows()
 {
     xcb_connection_t* connection = x11Connection();
-    return connection != nullptr && windowManagerFocusesMappedWindows(connection, defaultRoot(connection));
+    if (connection == nullptr)
+        return false;
+    const std::string name = windowManagerName(connection, defaultRoot(connection));
+    return name.starts_with("IceWM") || name == "Fluxbox" || name == "Openbox";
 }
 
 unsigned activeX11Window()
