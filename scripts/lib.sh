@@ -81,3 +81,26 @@ maruclock_check_manpage() {
     [[ -z $messages ]] || { echo "man/groff complain about $page:"; echo "$messages"; return 1; }
     lexgrog "$page" >/dev/null || { echo "lexgrog finds no NAME line in $page"; return 1; }
 }
+
+# Prints, for each test that failed in the last ctest run of build folder DIR, its
+# name and the last LINES (default 60) lines of its output:
+#   maruclock_failed_tests DIR [LINES]
+# Prints nothing when every test passed. CI keeps only the end of a run's output,
+# so the test stages call this last.
+maruclock_failed_tests() {
+    local log=$1/Testing/Temporary/LastTest.log
+    [[ -f $1/Testing/Temporary/LastTestsFailed.log && -f $log ]] || return 0
+    awk -v keep="${2:-60}" -v dir="$1" '
+        /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[^:]*: /, "", name); n = 0; inside = 0; next }
+        /^Output:$/ { getline; inside = 1; next }
+        /^<end of output>$/ { inside = 0; ended = 1; next }
+        inside { lines[n++ % keep] = $0; next }
+        ended && /^Test time = / { seconds = $4; next }
+        ended && /^Test (Passed|Failed|Not Run)/ {
+            ended = 0
+            if ($0 == "Test Passed.") next
+            printf "==== %s failed in %s/ after %s s; its last lines:\n", name, dir, seconds
+            for (i = (n > keep ? n - keep : 0); i < n; i++) print "  " lines[i % keep]
+        }
+    ' "$log"
+}
