@@ -8,6 +8,11 @@
 #include <QColor>
 #include <QProcess>
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace maruclock::test {
 namespace {
 
@@ -91,12 +96,30 @@ protected:
 
     static bool cornersShowTheSame(const QImage& shot, const QImage& earlier, const QRect& window)
     {
-        for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()}) {
-            const QPoint inside = corner + QPoint(corner.x() == window.left() ? 2 : -2, corner.y() == window.top() ? 2 : -2);
+        for (const QPoint inside : cornerPixels(window)) {
             if (!isNear(shot.pixelColor(inside), earlier.pixelColor(inside)))
                 return false;
         }
         return true;
+    }
+
+    // The pixels two inside each corner of the window.
+    static std::vector<QPoint> cornerPixels(const QRect& window)
+    {
+        std::vector<QPoint> pixels;
+        for (const QPoint corner : {window.topLeft(), window.topRight(), window.bottomLeft(), window.bottomRight()})
+            pixels.push_back(corner + QPoint(corner.x() == window.left() ? 2 : -2, corner.y() == window.top() ? 2 : -2));
+        return pixels;
+    }
+
+    // For a failure's message: what the corners show against what lay below them.
+    std::string cornersAgainstBelow(const QImage& shot, const QRect& window) const
+    {
+        std::string text = "corners now / before:";
+        for (const QPoint inside : cornerPixels(window)) {
+            text += ' ' + shot.pixelColor(inside).name().toStdString() + '/' + before.pixelColor(inside).name().toStdString();
+        }
+        return text;
     }
 
     // The program's mapped windows of _NET_WM_WINDOW_TYPE_DIALOG.
@@ -148,6 +171,47 @@ protected:
                 changed += !isNear(shot.pixelColor(x, y), earlier.pixelColor(x, y), 8);
         }
         return changed >= inside.width() * inside.height() * 9 / 10;
+    }
+
+    // Whether the screen shows a window's own picture, wherever the compositor put it:
+    // weston places a new X11 window where it chooses, not always where it asked.
+    static bool showsItsPicture(const QImage& shot, const QImage& window)
+    {
+        if (window.width() < 8 || window.height() < 8)
+            return false;
+        const QImage picture = window.copy(window.rect().adjusted(2, 2, -2, -2)).convertToFormat(QImage::Format_RGB32);
+        // The pixels that stand out of the window's background (text, frames), some
+        // spread over the picture, are matched first: they rule out most places at once.
+        const QColor ground(picture.pixel(0, 0));
+        std::vector<QPoint> marks;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!isNear(QColor(picture.pixel(x, y)), ground, 64))
+                    marks.emplace_back(x, y);
+            }
+        }
+        const std::size_t step = std::max<std::size_t>(1, marks.size() / 32);
+        const auto matchesAt = [&](const QPoint& at, const QPoint& p) {
+            return isNear(QColor(shot.pixel(at + p)), QColor(picture.pixel(p)), 8);
+        };
+        for (int y = 0; y + picture.height() <= shot.height(); ++y) {
+            for (int x = 0; x + picture.width() <= shot.width(); ++x) {
+                const QPoint at(x, y);
+                bool candidate = true;
+                for (std::size_t i = 0; i < marks.size() && candidate; i += step)
+                    candidate = matchesAt(at, marks[i]);
+                if (!candidate)
+                    continue;
+                int same = 0;
+                for (int py = 0; py < picture.height(); ++py) {
+                    for (int px = 0; px < picture.width(); ++px)
+                        same += matchesAt(at, QPoint(px, py));
+                }
+                if (same >= picture.width() * picture.height() * 9 / 10)
+                    return true;
+            }
+        }
+        return false;
     }
 
     // A round clock clear of the alarm, which opens centred on the screen, and of the
@@ -209,7 +273,8 @@ TEST_F(DesktopTest, RectangularToRoundLeavesTheCornersTransparent)
         return cornersShowWhatIsBelow(shot, window);
     }, 5000);
     shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("rectangular-to-round-%1.png").arg(desktop()));
-    EXPECT_TRUE(cleared) << "the rectangle stays in the corners on " << desktop().toStdString();
+    EXPECT_TRUE(cleared) << "the rectangle stays in the corners on " << desktop().toStdString() << "; "
+                         << cornersAgainstBelow(shot, window);
     EXPECT_GT(countNear(shot, window, kEdge), 200) << "no edge ring";
 }
 
@@ -431,7 +496,7 @@ TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndTheAlarmAndQuits)
     EXPECT_TRUE(waitUntil([&] {
         shot = desktopScreenshot();
         return cornersShowWhatIsBelow(shot, window);
-    }, 5000)) << "the rectangle stays in the corners";
+    }, 5000)) << "the rectangle stays in the corners; " << cornersAgainstBelow(shot, window);
     shot.copy(window.adjusted(-10, -10, 10, 10)).save(QStringLiteral("round-%1.png").arg(desktop()));
 
     EXPECT_EQ(clock.runCopy({QStringLiteral("--settings")}).status, 0);
@@ -440,10 +505,9 @@ TEST_F(DesktopTest, StartsSwitchesToRoundOpensTheSettingsAndTheAlarmAndQuits)
 
     const QString alarm = countdownToTheAlarm();
     ASSERT_FALSE(alarm.isEmpty()) << "no alarm";
-    const QRect box = onScreen(geometryOf(alarm));
     EXPECT_TRUE(waitUntil([&] {
         shot = desktopScreenshot();
-        return showsTheAlarm(shot, before, box);
+        return showsItsPicture(shot, windowContents(alarm));
     }, 5000)) << "the alarm is not on the screen";
     shot.save(QStringLiteral("alarm-%1.png").arg(desktop()));
 
