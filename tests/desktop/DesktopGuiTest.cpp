@@ -44,12 +44,13 @@ protected:
         ASSERT_FALSE(ClockProcess::binary().isEmpty()) << "MARUCLOCK_BINARY is not set";
         ASSERT_FALSE(desktop().isEmpty()) << "run under scripts/with-xvfb --wm NAME or --wayland NAME";
         // What the screen shows without the clock, once the desktop has drawn itself
-        // (weston's shell paints its background after the compositor is up).
+        // (weston's shell paints its patterned background and its panel some frames
+        // after the compositor is up: until then its picture is black).
         QImage previous;
         waitUntil([&] {
             previous = before;
             before = desktopScreenshot();
-            return !before.isNull() && before == previous;
+            return !before.isNull() && before == previous && !(onWeston() && oneColour(before));
         }, 10'000);
         ASSERT_FALSE(before.isNull()) << "no picture of the screen";
     }

@@ -429,16 +429,19 @@ QImage windowContents(const QString& windowId)
 bool painted(const QString& windowId)
 {
     const QImage contents = windowContents(windowId);
-    if (contents.isNull())
-        return false;
-    const QRgb first = contents.pixel(0, 0);
-    for (int y = 0; y < contents.height(); ++y) {
-        for (int x = 0; x < contents.width(); ++x) {
-            if (contents.pixel(x, y) != first)
-                return true;
+    return !contents.isNull() && !oneColour(contents);
+}
+
+bool oneColour(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return false;
         }
     }
-    return false;
+    return true;
 }
 
 bool cutToACircle(const QString& windowId)

@@ -141,6 +141,8 @@ QImage windowContents(const QString& windowId);
 // a background, as Qt makes them, shows what lay below it: the desktop's one
 // colour. A clock face is never one colour.
 bool painted(const QString& windowId);
+// Whether every pixel of the image has the same colour.
+bool oneColour(const QImage& image);
 // True while the window's bounding shape has more than one rectangle: the round
 // clock's circle (the rectangular clock's is one).
 bool cutToACircle(const QString& windowId);
