@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -19,10 +20,10 @@ using Nanoseconds = WallClockTicker::Nanoseconds;
 ::testing::Environment* const kQt
     = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QCoreApplication>("wall_clock_ticker_test"));
 
-Nanoseconds wallClock()
+Nanoseconds readClock(clockid_t clock)
 {
     timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(clock, &now);
     return std::chrono::seconds(now.tv_sec) + Nanoseconds(now.tv_nsec);
 }
 
@@ -68,8 +69,15 @@ void runUntil(Done&& done, std::chrono::milliseconds limit)
 
 TEST(WallClockTickerTest, TicksOncePerPeriodJustAfterEachBoundary)
 {
-    std::vector<Nanoseconds> ticks;
-    WallClockTicker ticker([&ticks] { ticks.push_back(wallClock()); }, 100ms);
+    struct Tick {
+        Nanoseconds wall;
+        Nanoseconds wallAheadOfMonotonic; // changes only when someone sets the wall clock
+    };
+    std::vector<Tick> ticks;
+    WallClockTicker ticker([&ticks] {
+        const Nanoseconds wall = readClock(CLOCK_REALTIME);
+        ticks.push_back({wall, wall - readClock(CLOCK_MONOTONIC)});
+    }, 100ms);
     ticker.start();
     runUntil([&ticks] { return ticks.size() >= 5; }, 5s);
     ticker.stop();
@@ -77,11 +85,15 @@ TEST(WallClockTickerTest, TicksOncePerPeriodJustAfterEachBoundary)
     EXPECT_TRUE(ticker.followsClockChanges()) << "no timerfd: the fallback timer ticked";
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         SCOPED_TRACE(i);
+        // A wall clock set meanwhile (a virtual machine's clock stepped by its host)
+        // makes the ticker tick at once, in whatever part of the period.
+        if (i > 0 && std::chrono::abs(ticks[i].wallAheadOfMonotonic - ticks[i - 1].wallAheadOfMonotonic) > 1ms)
+            continue;
         // Never before the boundary and its lag: the tick must see the new period.
-        EXPECT_GE(ticks[i] % 100ms, kLag);
+        EXPECT_GE(ticks[i].wall % 100ms, kLag);
         // At most one tick per period (a busy machine may make one skip a period).
         if (i > 0) {
-            EXPECT_GT(ticks[i] / 100ms, ticks[i - 1] / 100ms);
+            EXPECT_GT(ticks[i].wall / 100ms, ticks[i - 1].wall / 100ms);
         }
     }
 }
