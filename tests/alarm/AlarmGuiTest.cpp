@@ -103,9 +103,8 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 2; }, 5000)) << "no popup menu";
     keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_TRUE(waitUntil([&] { return visibleWindows(clock) == 1; }, 5000));
-    pause(1500);
-    const int dotPixels = countNear(screenshot(), lower, kFore, 60);
-    ASSERT_LT(dotPixels, numeralPixels / 3) << "the countdown did not start";
+    const auto dotsOnly = [&](const QImage& s) { return countNear(s, lower, kFore, 60) < numeralPixels / 3; };
+    ASSERT_TRUE(dotsOnly(screenWhen(dotsOnly))) << "the countdown did not start";
     sink.collect();
     ASSERT_TRUE(sink.sounds().empty()) << "sound before the alarm";
 
@@ -113,8 +112,11 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     ASSERT_TRUE(waitUntil([&] { return !(dialogs = otherWindows(clock)).isEmpty(); }, 70'000)) << "no alarm";
     ASSERT_EQ(dialogs.size(), 1) << "windows besides the clock: " << dialogs.join(QLatin1Char(' ')).toStdString();
     const QString dialog = dialogs.front();
-    pause(1500);
-    QImage shot = screenshot();
+    // The text band above the button shows the alarm text.
+    const QRect textBand(kDialog.left(), kDialog.top() + 44, kDialog.width(), 32);
+    QImage shot = screenWhen([&](const QImage& s) {
+        return countNear(s, covered, kBack) == 0 && countNear(s, textBand, QColor(0, 0, 0), 100) > 40;
+    });
     shot.save(QStringLiteral("alarm-dialog.png"));
 
     EXPECT_EQ(geometryOf(dialog), kDialog) << "not centred on the screen";
@@ -122,8 +124,6 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     const QString states = windowStates(dialog);
     EXPECT_TRUE(states.contains(QLatin1String("_NET_WM_STATE_ABOVE"))) << states.toStdString();
     EXPECT_TRUE(states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"))) << states.toStdString();
-    // The text band above the button shows the alarm text.
-    const QRect textBand(kDialog.left(), kDialog.top() + 44, kDialog.width(), 32);
     EXPECT_GT(countNear(shot, textBand, QColor(0, 0, 0), 100), 40) << "no alarm text";
 
     // It leaves the keyboard with the clock, where the countdown was started, which
@@ -157,8 +157,10 @@ TEST_F(AlarmGuiTest, OneMinuteCountdownRaisesTheBeepingAlarmAboveTheClockAndOkEn
     ASSERT_TRUE(waitUntil([&] { return otherWindows(clock).isEmpty(); }, 5000)) << "OK did not close the alarm";
     sink.collect();
     const std::size_t atOk = sink.size();
-    pause(1500);
-    shot = screenshot();
+    pause(1500); // for the beeping that must not follow
+    shot = screenWhen([&](const QImage& s) {
+        return countNear(s, lower, kFore, 60) > numeralPixels * 2 / 3 && countNear(s, covered, kBack) > 0;
+    });
     shot.save(QStringLiteral("after-alarm.png"));
     EXPECT_GT(countNear(shot, lower, kFore, 60), numeralPixels * 2 / 3) << "the numerals did not come back";
     EXPECT_GT(countNear(shot, covered, kBack), 0) << "the clock under the dialog was not uncovered";
