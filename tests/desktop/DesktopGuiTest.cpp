@@ -406,7 +406,8 @@ TEST_F(DesktopTest, OnlyTheUserConfirmsTheAlarmAndTheClockWaitsForIt)
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitUntil([&] { return !alarmOpen(alarm); }, 5000)) << "Enter did not confirm the alarm";
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == clock.windowId(); }, 5000))
-        << "the keyboard did not go back to the clock";
+        << "the keyboard did not go back to the clock but to " << activeWindow().toStdString() << " (the typing window "
+        << typing.windowId().toStdString() << ")";
 
     typing.activate();
     alarm = countdownToTheAlarm();
