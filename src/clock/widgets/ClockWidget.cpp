@@ -237,28 +237,30 @@ void ClockWidget::openAlarm(const std::string& text)
     // clock holds its own input until OK.
     auto* alarm = new AlarmDialog(QString::fromStdString(text), m_Beeper, this);
     alarm->setAttribute(Qt::WA_DeleteOnClose);
-    // After OK the keyboard goes back to the window that had it before the alarm:
-    // most window managers give it back to another program's window, but not kwin,
-    // and not always to the clock (openbox, xfwm4); so it is asked for as the user's
+    // After OK the keyboard goes back to the window that had it before the alarm, or
+    // to the clock when the user chose the clock meanwhile: clicked it (Qt need not
+    // see the focus pass through the clock then), or went from it to the alarm. Most
+    // window managers give it back to another program's window, but not kwin, and
+    // not always to the clock (openbox, xfwm4); so it is asked for as the user's
     // request (Qt's own request xfwm4 refuses).
-    m_AlarmHasClocksKeyboard = false;
+    m_KeyboardBackToClock = false;
     m_KeyboardBeforeAlarm = activeX11Window();
     connect(qApp, &QApplication::focusChanged, alarm, [this, alarm](QWidget* from, QWidget* to) {
-        if (to != nullptr && to->window() == alarm)
-            m_AlarmHasClocksKeyboard = from != nullptr && from->window() == this;
+        if (to != nullptr && to->window() == alarm && from != nullptr && from->window() == this)
+            m_KeyboardBackToClock = true;
     });
     connect(alarm, &QDialog::finished, this, [this] {
         m_Controller.onAlarmConfirmed();
         if (m_Unloaded)
             return;
-        if (m_AlarmHasClocksKeyboard)
+        if (m_KeyboardBackToClock)
             activateOnCurrentDesktop(*this);
         else if (m_KeyboardBeforeAlarm != 0 && m_KeyboardBeforeAlarm != winId())
             activateX11Window(*this, m_KeyboardBeforeAlarm);
     });
     if (m_Menu != nullptr)
         m_Menu->close();
-    m_AlarmHold->hold(*alarm);
+    m_AlarmHold->hold(*alarm, [this] { m_KeyboardBackToClock = true; });
     keepKeyboardWhereItIs(*alarm);
     alarm->show();
 }

@@ -111,7 +111,7 @@ private:
     DragToMove* m_DragToMove;
     CaptionBar* m_CaptionBar;
     InputHold* m_AlarmHold; // the clock's input while the alarm is open
-    bool m_AlarmHasClocksKeyboard = false; // the alarm got the keyboard last from the clock
+    bool m_KeyboardBackToClock = false;    // after OK: the user chose the clock while the alarm was open
     unsigned m_KeyboardBeforeAlarm = 0;    // X window with the keyboard as the alarm came; 0 for none
     DesktopSizeLimit* m_SizeLimit = nullptr;
     ClockPopupMenu* m_Menu = nullptr;

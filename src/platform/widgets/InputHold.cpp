@@ -46,10 +46,11 @@ InputHold::~InputHold()
     release();
 }
 
-void InputHold::hold(QWidget& dialog)
+void InputHold::hold(QWidget& dialog, std::function<void()> recalled)
 {
     release();
     m_Dialog = &dialog;
+    m_Recalled = std::move(recalled);
     m_Holding = true;
     // The application's filters see the events before every object's own filters
     // (the owner's drag among them).
@@ -62,6 +63,7 @@ void InputHold::release()
         return;
     m_Holding = false;
     m_Dialog.clear();
+    m_Recalled = nullptr;
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->removeEventFilter(this);
 }
@@ -79,8 +81,11 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event)
     // which must not hand the keyboard to the dialog unasked. Asked as for the user
     // (a pager's request), since the window manager takes the click for the owner
     // first, and Qt would ask for a program that has not had the keyboard yet.
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         activateOnCurrentDesktop(*m_Dialog);
+        if (m_Recalled)
+            m_Recalled();
+    }
     if (event->type() == QEvent::Close && event->spontaneous()) {
         event->ignore();
         return true;

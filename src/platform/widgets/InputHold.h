@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace maruclock {
@@ -19,8 +21,9 @@ public:
     ~InputHold() override;
 
     // Holds the owner's input from now until dialog is closed (hidden, not minimised)
-    // or destroyed.
-    void hold(QWidget& dialog);
+    // or destroyed. Calls recalled each time a click on the owner brings the dialog
+    // to the front.
+    void hold(QWidget& dialog, std::function<void()> recalled = {});
     // The dialog the owner waits for; none when it is free.
     QWidget* dialog() const { return m_Dialog; }
 
@@ -30,6 +33,7 @@ private:
 
     QWidget& m_Owner;
     QPointer<QWidget> m_Dialog;
+    std::function<void()> m_Recalled;
     bool m_Holding = false; // the application's events filtered, until the dialog goes
 };
 
