@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <optional>
+
 namespace maruclock::test {
 namespace {
 
@@ -28,11 +31,20 @@ class ClockWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
 
-    void writeSettings(const char* text)
+    // The clock window from these settings, loaded and shown. Its tick period is
+    // 100 ms of the wall clock, so that a move of the fake clock shows soon.
+    ClockWidget& startClock(const char* text)
     {
-        QFile file(config.filePath(QStringLiteral("maruclock-test.ini")));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
+        const QString path = config.filePath(QStringLiteral("maruclock-test.ini"));
+        QFile stored(path);
+        stored.open(QIODevice::WriteOnly);
+        stored.write(text);
+        stored.close();
+        settingsFile.emplace(path.toStdString());
+        clockWindow = std::make_unique<ClockWidget>(settings, *settingsFile, time, beeper, std::chrono::milliseconds(100));
+        clockWindow->load();
+        clockWindow->show();
+        return *clockWindow;
     }
 
     void chooseMenuItem(ClockWidget& clock, int index)
@@ -59,6 +71,8 @@ protected:
     ClockSettings settings;
     FakeTimeSource time{at(10, 0, 0, 200)};
     CountingBeeper beeper;
+    std::optional<SettingsFile> settingsFile; // outlives the clock, which saves to it as it closes
+    std::unique_ptr<ClockWidget> clockWindow;
 };
 
 // The alarm that is open now, if any.
@@ -79,12 +93,7 @@ bool menuShown(ClockWidget& clock)
 
 TEST_F(ClockWidgetTest, WhileTheAlarmIsOpenTheClockTakesNoInputAndItsFaceGoesOnUntilOk)
 {
-    writeSettings("[General]\nTimer1=1\n");
-    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    // Ticks every 100 ms of the wall clock, so that a move of the fake clock shows soon.
-    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
-    clock.load();
-    clock.show();
+    ClockWidget& clock = startClock("[General]\nTimer1=1\n");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
     chooseMenuItem(clock, 4);
     ASSERT_EQ(clock.controller().countdownMinutes(), 1);
@@ -145,11 +154,7 @@ protected:
 // dialog held the input of every window, not only the clock's.
 TEST_F(ClockWidgetTest, AnOpenSettingsDialogLeavesTheAlarmItsInput)
 {
-    writeSettings("[General]\nTimer1=1\n");
-    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
-    clock.load();
-    clock.show();
+    ClockWidget& clock = startClock("[General]\nTimer1=1\n");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
     chooseMenuItem(clock, 4);
     chooseMenuItem(clock, 0);
@@ -168,12 +173,7 @@ TEST_F(ClockWidgetTest, AnOpenSettingsDialogLeavesTheAlarmItsInput)
 
 TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
 {
-    writeSettings("[General]\nTimer1=1\n");
-    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    // Ticks every 100 ms of the wall clock, so that advance() sees a tick.
-    ClockWidget clock(settings, file, time, beeper, std::chrono::milliseconds(100));
-    clock.load();
-    clock.show();
+    ClockWidget& clock = startClock("[General]\nTimer1=1\n");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&clock);
     ASSERT_NE(window, nullptr);
@@ -197,11 +197,7 @@ TEST_F(ClockWidgetTest, AssistiveTechnologyReadsTheTimeAsTheReadOutShowsIt)
 
 TEST_F(ClockWidgetTest, MenuFromTheKeyboardStartsAtItsFirstItemEscapeClosesItAndTheClockGetsTheKeysBack)
 {
-    writeSettings("[General]\nTimer1=1\nTimer2=0\nTimer3=0\n");
-    SettingsFile file(config.filePath(QStringLiteral("maruclock-test.ini")).toStdString());
-    ClockWidget clock(settings, file, time, beeper);
-    clock.load();
-    clock.show();
+    ClockWidget& clock = startClock("[General]\nTimer1=1\nTimer2=0\nTimer3=0\n");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&clock)) << "a clock just started takes the keyboard";
 
     QTest::keyClick(&clock, Qt::Key_F10, Qt::ShiftModifier);
